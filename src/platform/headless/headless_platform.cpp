@@ -1,0 +1,47 @@
+#include "platform/headless/headless_platform.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/analytics.h"
+#include "platform/files.h"
+#include "platform/locale.h"
+#include "platform/random.h"
+#include "platform/resource_store.h"
+
+namespace tl {
+
+std::string MakeTempFolder(const char* prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "-XXXXXX";
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+HeadlessPlatform::HeadlessPlatform(std::string assetsRoot, std::string dataFolder) {
+  if (assetsRoot.empty()) assetsRoot = DirectoryResourceStore::DefaultRoot(nullptr);
+  if (dataFolder.empty()) {
+    dataFolder = MakeTempFolder("traceling-data");
+    m_ownsDataFolder = true;
+  }
+  m_dataFolder = dataFolder;
+  resources = std::make_unique<DirectoryResourceStore>(assetsRoot);
+  files = std::make_unique<DirectoryFiles>(dataFolder);
+  analytics = std::make_unique<RecordingAnalytics>();
+  random = std::make_unique<Random>(12345);
+  locale = std::make_unique<FixedLocale>("en", "US");
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+  if (m_ownsDataFolder && !m_dataFolder.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(m_dataFolder, ec);
+  }
+}
+
+RecordingAnalytics& HeadlessPlatform::recordedAnalytics() {
+  return static_cast<RecordingAnalytics&>(*analytics);
+}
+
+FixedLocale& HeadlessPlatform::fixedLocale() { return static_cast<FixedLocale&>(*locale); }
+
+}  // namespace tl

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+namespace tl {
+
+class Analytics;
+class Files;
+class Locale;
+class Random;
+class ResourceStore;
+
+// One instance of every platform service. The app creates the real one at start; tests
+// install the headless one. The system reaches the services through Platform::Get().
+class Platform {
+ public:
+  Platform();
+  virtual ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  static Platform& Get();
+  static bool Installed() { return s_current != nullptr; }
+  // Makes this the platform of the system; the previous one is restored by Uninstall.
+  void Install();
+  void Uninstall();
+
+  std::unique_ptr<ResourceStore> resources;
+  std::unique_ptr<Files> files;
+  std::unique_ptr<Analytics> analytics;
+  std::unique_ptr<Random> random;
+  std::unique_ptr<Locale> locale;
+
+ private:
+  static inline Platform* s_current = nullptr;
+  Platform* m_previous = nullptr;
+};
+
+}  // namespace tl
