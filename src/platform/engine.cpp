@@ -1,0 +1,69 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+
+#include "platform/node.h"
+#include "platform/time.h"
+
+namespace tl {
+
+Engine::Engine(Scene& scene) : m_scene(scene) { m_snapshot.reserve(1024); }
+Engine::Engine(Scene& scene, Hooks hooks) : m_scene(scene), m_hooks(std::move(hooks)) {
+  m_snapshot.reserve(1024);
+}
+
+void Engine::Frame(float dt) {
+  m_scene.MakeActive();
+  if (m_hooks.pollEvents) m_hooks.pollEvents();
+  dt = std::clamp(dt, 0.0f, Time::kMaxDeltaTime);
+  Time::Advance(dt);
+
+  // Objects destroyed or deactivated during the walk are skipped; the memory of destroyed ones
+  // lives until the end of the frame, so the snapshot's pointers stay valid.
+  m_scene.CollectActiveBehaviours(m_snapshot);
+  for (Behaviour* b : m_snapshot) {
+    if (!b->m_started && b->isActiveAndEnabled()) {
+      b->m_started = true;
+      b->Start();
+    }
+  }
+
+  const double fixed = Time::fixedDeltaTime();
+  m_accumulator = std::min(m_accumulator + dt, double(Time::kMaxDeltaTime));
+  m_fixedSteps = 0;
+  while (fixed > 0 && m_accumulator + 1e-7 >= fixed) {
+    m_accumulator -= fixed;
+    ++m_fixedSteps;
+    for (Behaviour* b : m_snapshot)
+      if (b->m_started && b->isActiveAndEnabled()) b->FixedUpdate();
+  }
+
+  for (Behaviour* b : m_snapshot)
+    if (b->m_started && b->isActiveAndEnabled()) b->Update();
+
+  if (m_hooks.beginOverlay) m_hooks.beginOverlay();
+  for (Behaviour* b : m_snapshot)
+    if (b->isActiveAndEnabled()) b->OnGUI();
+
+  if (m_hooks.render) m_hooks.render();
+
+  m_snapshot.clear();
+  m_scene.ReleaseDestroyed();
+  Time::EndFrame();
+}
+
+void Engine::ApplicationFocus(bool focus) {
+  m_scene.CollectActiveBehaviours(m_snapshot);
+  for (Behaviour* b : m_snapshot)
+    if (b->isActiveAndEnabled()) b->OnApplicationFocus(focus);
+  m_snapshot.clear();
+}
+
+void Engine::ScreenResized() {
+  m_scene.CollectActiveBehaviours(m_snapshot);
+  for (Behaviour* b : m_snapshot)
+    if (b->isActiveAndEnabled()) b->OnRectTransformDimensionsChange();
+  m_snapshot.clear();
+}
+
+}  // namespace tl

@@ -1,0 +1,343 @@
+#include "platform/scene_loader.h"
+
+#include <cmath>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <stdexcept>
+
+#include "platform/fields.h"
+#include "platform/node.h"
+#include "platform/platform.h"
+#include "platform/resource_store.h"
+
+namespace tl {
+
+using Json = nlohmann::json;
+
+namespace {
+
+struct SceneError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct PendingReference {
+  std::string jsonPath;
+  std::string text;
+  std::string expected;
+  bool wantNode;
+  std::function<bool(Object*)> resolve;
+};
+
+// Walks the JSON of one scene file, keeping the path of the current value for error messages.
+class JsonSource : public SceneValueSource {
+ public:
+  explicit JsonSource(std::vector<PendingReference>& pending) : m_pending(pending) {}
+
+  void Push(const Json* value, std::string segment) {
+    m_stack.push_back({value, std::move(segment), {}});
+  }
+  void Pop() { m_stack.pop_back(); }
+  const Json& current() const { return *m_stack.back().value; }
+  std::string path() const {
+    std::string p = "$";
+    for (size_t i = 1; i < m_stack.size(); ++i) p += m_stack[i].segment;
+    return p;
+  }
+  void MarkUsed(const std::string& key) { m_stack.back().used.insert(key); }
+
+  bool EnterMember(const char* name) override {
+    const Json& obj = current();
+    auto it = obj.find(name);
+    if (it == obj.end()) return false;
+    m_stack.back().used.insert(name);
+    Push(&*it, std::string(".") + name);
+    return true;
+  }
+  void Leave() override { Pop(); }
+  size_t ArraySize() override {
+    if (!current().is_array()) Fail("an array");
+    return current().size();
+  }
+  void EnterElement(size_t i) override {
+    Push(&current()[i], "[" + std::to_string(i) + "]");
+  }
+  void BeginObject() override {
+    if (!current().is_object()) Fail("an object");
+  }
+  void EndObject() override { CheckAllUsed(); }
+  void CheckAllUsed() {
+    const Frame& f = m_stack.back();
+    for (auto& [key, value] : f.value->items())
+      if (!f.used.count(key)) {
+        Push(&value, "." + key);
+        Fail("a known field (\"" + key + "\" is not one)");
+      }
+  }
+  bool ReadBool() override {
+    if (!current().is_boolean()) Fail("true or false");
+    return current().get<bool>();
+  }
+  double ReadNumber(bool integer) override {
+    const Json& v = current();
+    if (!v.is_number()) Fail(integer ? "an integer" : "a number");
+    double d = v.get<double>();
+    if (integer && (std::floor(d) != d || std::fabs(d) > 2147483647.0)) Fail("an integer");
+    return d;
+  }
+  std::string ReadString() override {
+    if (!current().is_string()) Fail("a string");
+    return current().get<std::string>();
+  }
+  void ReadFloats(float* out, int count) override {
+    const Json& v = current();
+    if (count == 1) {
+      if (!v.is_number()) Fail("a number");
+      out[0] = v.get<float>();
+      return;
+    }
+    if (!v.is_array() || int(v.size()) != count) Fail("an array of " + std::to_string(count) + " numbers");
+    for (int i = 0; i < count; ++i) {
+      if (!v[size_t(i)].is_number()) Fail("an array of " + std::to_string(count) + " numbers");
+      out[i] = v[size_t(i)].get<float>();
+    }
+  }
+  int64_t ReadEnum(const char* const* names, const int64_t* values, size_t count) override {
+    const Json& v = current();
+    std::string options;
+    for (size_t i = 0; i < count; ++i) {
+      if (v.is_string() && v.get<std::string>() == names[i]) return values[i];
+      options += (i ? ", " : "") + std::string(names[i]);
+    }
+    if (v.is_number_integer()) return v.get<int64_t>();
+    Fail("one of " + options);
+  }
+  void ReadReference(const char* expected, std::function<bool(Object*)> resolve,
+                     bool wantNode) override {
+    const Json& v = current();
+    if (v.is_null()) return;  // explicitly none
+    if (!v.is_string() || v.get<std::string>().rfind("@/", 0) != 0) Fail(expected);
+    m_pending.push_back({path(), v.get<std::string>(), expected, wantNode, std::move(resolve)});
+  }
+  std::string ReadResourcePath() override {
+    const Json& v = current();
+    if (!v.is_string() || v.get<std::string>().rfind("res:", 0) != 0)
+      Fail("a resource \"res:Folder/Name\"");
+    return v.get<std::string>().substr(4);
+  }
+  [[noreturn]] void Fail(const std::string& expected) override {
+    throw SceneError(path() + ": expected " + expected);
+  }
+
+ private:
+  struct Frame {
+    const Json* value;
+    std::string segment;
+    std::set<std::string> used;
+  };
+  std::vector<Frame> m_stack;
+  std::vector<PendingReference>& m_pending;
+};
+
+class Builder {
+ public:
+  explicit Builder(Scene& scene) : m_scene(scene), m_source(m_pending) {}
+
+  void BuildFile(const Json& doc) {
+    m_source.Push(&doc, "");
+    if (!doc.is_object()) m_source.Fail("an object with \"roots\"");
+    auto it = doc.find("roots");
+    m_source.MarkUsed("roots");
+    if (it == doc.end()) m_source.Fail("a \"roots\" array");
+    m_source.CheckAllUsed();
+    m_source.Push(&*it, ".roots");
+    if (!it->is_array()) m_source.Fail("an array of nodes");
+    for (size_t i = 0; i < it->size(); ++i) {
+      m_source.Push(&(*it)[i], "[" + std::to_string(i) + "]");
+      BuildNode(nullptr);
+      m_source.Pop();
+    }
+    m_source.Pop();
+    m_source.Pop();
+  }
+
+  void ResolveReferences() {
+    for (auto& ref : m_pending) {
+      std::string text = ref.text.substr(1);  // drop "@"
+      std::string nodePath = text, typeName;
+      int index = 0;
+      if (size_t hash = text.find('#'); hash != std::string::npos) {
+        nodePath = text.substr(0, hash);
+        typeName = text.substr(hash + 1);
+        if (size_t br = typeName.find('['); br != std::string::npos) {
+          if (typeName.back() != ']') Fail(ref, "a reference \"@/path#Type[i]\"");
+          std::string digits = typeName.substr(br + 1, typeName.size() - br - 2);
+          if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+            Fail(ref, "an index in \"[i]\"");
+          index = std::stoi(digits);
+          typeName = typeName.substr(0, br);
+        }
+      }
+      Node* node = m_scene.Find(nodePath);
+      if (!node) Fail(ref, "an existing node (\"" + nodePath + "\" was not found)");
+      Object* target = node;
+      if (!typeName.empty()) {
+        target = nullptr;
+        int seen = 0;
+        for (int i = 0; i < node->behaviourCount(); ++i)
+          if (std::string_view(node->behaviour(i)->typeInfo().name()) == typeName && seen++ == index)
+            target = node->behaviour(i);
+        if (!target) Fail(ref, "a behaviour " + typeName + " on " + nodePath);
+      }
+      if (!ref.resolve(target)) Fail(ref, ref.expected + " of the field's type");
+    }
+  }
+
+  std::vector<Node*>& roots() { return m_roots; }
+  JsonSource& source() { return m_source; }
+
+ private:
+  [[noreturn]] void Fail(const PendingReference& ref, const std::string& expected) {
+    throw SceneError(ref.jsonPath + ": expected " + expected + " (got \"" + ref.text + "\")");
+  }
+
+  void BuildNode(Node* parent) {
+    JsonSource& s = m_source;
+    const Json& j = s.current();
+    if (!j.is_object()) s.Fail("a node object");
+    std::string name;
+    if (s.EnterMember("name")) {
+      name = s.ReadString();
+      s.Leave();
+    } else {
+      s.Fail("a node with a \"name\"");
+    }
+    Node* node = parent ? parent->CreateChild(name) : m_scene.CreateRoot(name, true);
+    if (!parent) m_roots.push_back(node);
+    bool active = true;
+    if (s.EnterMember("active")) {
+      active = s.ReadBool();
+      s.Leave();
+    }
+    // Only the flag: activation runs once the whole file is resolved.
+    if (!active) node->SetActive(false);
+    if (s.EnterMember("layer")) {
+      if (s.current().is_string())
+        node->setLayer(Scene::NameToLayer(s.ReadString()));
+      else
+        node->setLayer(int(s.ReadNumber(true)));
+      s.Leave();
+    }
+    Vec3 v;
+    if (s.EnterMember("position")) {
+      s.ReadFloats(&v.x, 3);
+      node->setLocalPosition(v);
+      s.Leave();
+    }
+    if (s.EnterMember("rotation")) {
+      float deg;
+      s.ReadFloats(&deg, 1);
+      node->setLocalAngleZ(deg);
+      s.Leave();
+    }
+    if (s.EnterMember("scale")) {
+      s.ReadFloats(&v.x, 3);
+      node->setLocalScale(v);
+      s.Leave();
+    }
+    node->setHasChanged(false);
+    if (s.EnterMember("components")) {
+      size_t n = s.ArraySize();
+      for (size_t i = 0; i < n; ++i) {
+        s.EnterElement(i);
+        BuildComponent(node);
+        s.Leave();
+      }
+      s.Leave();
+    }
+    if (s.EnterMember("children")) {
+      size_t n = s.ArraySize();
+      for (size_t i = 0; i < n; ++i) {
+        s.EnterElement(i);
+        BuildNode(node);
+        s.Leave();
+      }
+      s.Leave();
+    }
+    s.CheckAllUsed();
+  }
+
+  void BuildComponent(Node* node) {
+    JsonSource& s = m_source;
+    s.BeginObject();
+    if (!s.EnterMember("type")) s.Fail("a component with a \"type\"");
+    std::string type = s.ReadString();
+    const BehaviourTypeInfo* info = BehaviourTypeInfo::Find(type);
+    if (!info) s.Fail("a known behaviour type (\"" + type + "\" is not one)");
+    s.Leave();
+    std::unique_ptr<Behaviour> b = info->Create();
+    if (s.EnterMember("enabled")) {
+      b->setEnabled(s.ReadBool());
+      s.Leave();
+    }
+    SceneReadVisitor reader(s);
+    b->AcceptFields(reader);
+    s.EndObject();
+    node->Attach(std::move(b));
+  }
+
+  Scene& m_scene;
+  std::vector<PendingReference> m_pending;
+  JsonSource m_source;
+  std::vector<Node*> m_roots;
+};
+
+}  // namespace
+
+bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::string& fileName,
+                           std::string* error, std::vector<Node*>* roots) {
+  Json doc;
+  try {
+    doc = Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
+  } catch (const Json::exception& e) {
+    if (error) *error = fileName + ": " + e.what();
+    return false;
+  }
+  scene.BeginLoading();
+  Builder builder(scene);
+  try {
+    builder.BuildFile(doc);
+    builder.ResolveReferences();
+  } catch (const std::exception& e) {
+    if (error) *error = fileName + ": " + e.what();
+    for (Node* r : builder.roots()) Node::Destroy(r);
+    scene.ReleaseDestroyed();
+    scene.ActivateRoots();
+    return false;
+  }
+  if (roots) *roots = builder.roots();
+  scene.ActivateRoots();
+  return true;
+}
+
+bool SceneLoader::LoadFile(Scene& scene, const std::string& path, std::string* error,
+                           std::vector<Node*>* roots) {
+  auto text = ReadFileText(path);
+  if (!text) {
+    if (error) *error = path + ": cannot be read";
+    return false;
+  }
+  return LoadText(scene, *text, path, error, roots);
+}
+
+bool SceneLoader::LoadResource(Scene& scene, std::string_view path, std::string* error,
+                               std::vector<Node*>* roots) {
+  auto text = Platform::Get().resources->LoadText(path);
+  if (!text) {
+    if (error) *error = std::string(path) + ": no such scene";
+    return false;
+  }
+  return LoadText(scene, *text, std::string(path) + ".json", error, roots);
+}
+
+}  // namespace tl
