@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/audio_channel.h"
+#include "platform/audio_clip.h"
+#include "platform/audio_mixer.h"
+
+namespace tl {
+
+// The audio output service. It owns the mixer that every channel plays through and is
+// advanced once per frame on the main thread: a device backend mixes what its queue needs to
+// stay 40 to 80 ms ahead and queues it (no audio callback, no lock); the headless one mixes
+// exactly the frame's worth, so clips end when their length has elapsed on the frame clock.
+class AudioSystem {
+ public:
+  AudioSystem(int sampleRate, int channels);
+  virtual ~AudioSystem();
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  // The system created last and still alive; none before one exists.
+  static AudioSystem* current() { return s_current; }
+
+  int sampleRate() const { return m_mixer.sampleRate(); }
+  int channels() const { return m_mixer.channels(); }
+  AudioMixer& mixer() { return m_mixer; }
+
+  // A new channel playing through this system's mixer.
+  std::unique_ptr<AudioChannel> CreateChannel() { return std::make_unique<AudioChannel>(&m_mixer); }
+
+  // Once per frame with the frame time.
+  virtual void Advance(float deltaTime) = 0;
+
+  // The next frames of the output (frames * channels() floats), for a backend's queue.
+  void Render(float* out, int frames) { m_mixer.Mix(out, frames); }
+
+ private:
+  AudioMixer m_mixer;
+  AudioSystem* m_previous;
+  static inline AudioSystem* s_current = nullptr;
+};
+
+}  // namespace tl

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/audio_clip.h"
+
+namespace tl {
+
+class AudioMixer;
+
+// One voice of the audio output: a clip with its volume, mute, loop flag and play position.
+// The mixer it is added to advances it; a channel that is not in a mixer never moves on.
+class AudioChannel {
+ public:
+  // Adds the channel to the mixer (none: a channel that is never heard).
+  explicit AudioChannel(AudioMixer* mixer = nullptr);
+  ~AudioChannel();
+  AudioChannel(const AudioChannel&) = delete;
+  AudioChannel& operator=(const AudioChannel&) = delete;
+
+  const AudioClipPtr& clip() const { return m_clip; }
+  // Loading a clip (or none) stops the channel and rewinds it.
+  void setClip(AudioClipPtr clip);
+  float volume() const { return m_volume; }
+  void setVolume(float volume);  // clamped to 0..1
+  bool mute() const { return m_mute; }
+  void setMute(bool mute) { m_mute = mute; }
+  bool loop() const { return m_loop; }
+  void setLoop(bool loop) { m_loop = loop; }
+
+  // Starts the loaded clip from its beginning; nothing without a clip.
+  void Play();
+  // Stops and rewinds; the clip stays loaded.
+  void Stop();
+  // Holds the position; only a playing channel pauses.
+  void Pause();
+  // Continues a paused channel where it stopped; nothing for a channel that is not paused.
+  void UnPause();
+  // Playing and not paused. A clip that is not looping stops by itself at its end.
+  bool isPlaying() const { return m_state == State::Playing; }
+  bool isPaused() const { return m_state == State::Paused; }
+
+  // Play position in seconds and in frames of the clip.
+  float time() const;
+  void setTime(float seconds);
+  int timeSamples() const { return int(m_position); }
+
+  AudioMixer* mixer() const { return m_mixer; }
+
+  // Adds this channel's next frames to out (interleaved, outChannels per frame, at outRate),
+  // resampled and mapped to the output's channels, and advances the position. The volume moves
+  // linearly from the last block's to the current one, so stepped fades do not crackle.
+  void MixInto(float* out, int frames, int outChannels, int outRate);
+
+ private:
+  friend class AudioMixer;
+  enum class State { Stopped, Playing, Paused };
+
+  float Gain() const { return m_mute ? 0.0f : m_volume; }
+  void AdvanceSilently(double step, int frames);
+
+  AudioMixer* m_mixer;
+  AudioClipPtr m_clip;
+  float m_volume = 1.0f;
+  bool m_mute = false;
+  bool m_loop = false;
+  State m_state = State::Stopped;
+  // In frames of the clip; fractional when the clip's rate differs from the output's.
+  double m_position = 0;
+  // The gain the last mixed block ended with; a sound just started begins at its own level.
+  float m_mixedGain = 0;
+  bool m_started = false;
+};
+
+}  // namespace tl

@@ -1,0 +1,108 @@
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "platform/audio_clip.h"
+
+// The decoder's implementation lives in this file only. It is third-party C code, so its
+// warnings are not ours to fix.
+#define STB_VORBIS_NO_STDIO 1
+#define STB_VORBIS_NO_PUSHDATA_API 1
+#define STB_VORBIS_NO_INTEGER_CONVERSION 1
+#define STB_VORBIS_MAX_CHANNELS 8
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-value"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#include <stb_vorbis.h>
+#pragma GCC diagnostic pop
+
+namespace tl {
+
+namespace {
+
+constexpr int kMaxRate = 384000;
+// Ten minutes at the file's own rate, and never more than 256 MB of samples: a few bytes of
+// Vorbis can claim hours of silence.
+constexpr size_t kMaxSeconds = 600;
+constexpr size_t kMaxFloats = size_t(64) << 20;
+
+const char* VorbisErrorText(int code) {
+  switch (code) {
+    case VORBIS_outofmem:
+      return "out of memory";
+    case VORBIS_feature_not_supported:
+      return "uses a Vorbis feature that is not supported";
+    case VORBIS_too_many_channels:
+      return "too many channels";
+    case VORBIS_unexpected_eof:
+      return "file is truncated";
+    case VORBIS_invalid_setup:
+      return "invalid Vorbis setup header";
+    case VORBIS_invalid_stream:
+      return "invalid Vorbis stream";
+    case VORBIS_missing_capture_pattern:
+      return "not an Ogg stream";
+    case VORBIS_invalid_stream_structure_version:
+      return "unsupported Ogg version";
+    case VORBIS_continued_packet_flag_invalid:
+      return "invalid Ogg page";
+    case VORBIS_incorrect_stream_serial_number:
+      return "mixed Ogg streams";
+    case VORBIS_invalid_first_page:
+      return "invalid first Ogg page";
+    case VORBIS_bad_packet_type:
+      return "invalid Vorbis packet";
+    case VORBIS_cant_find_last_page:
+      return "cannot find the last Ogg page";
+    case VORBIS_ogg_skeleton_not_supported:
+      return "Ogg skeleton streams are not supported";
+    default:
+      return "invalid Ogg Vorbis data";
+  }
+}
+
+}  // namespace
+
+AudioClipPtr DecodeVorbis(std::span<const uint8_t> bytes, std::string name, std::string* error) {
+  auto fail = [&](const char* why) -> AudioClipPtr {
+    if (error) *error = why;
+    return nullptr;
+  };
+  if (bytes.empty() || bytes.size() > size_t(INT_MAX)) return fail("invalid Ogg Vorbis data");
+  int code = 0;
+  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &code, nullptr);
+  if (!v) return fail(VorbisErrorText(code));
+  struct Closer {
+    stb_vorbis* v;
+    ~Closer() { stb_vorbis_close(v); }
+  } closer{v};
+
+  stb_vorbis_info info = stb_vorbis_get_info(v);
+  int channels = info.channels;
+  int rate = int(info.sample_rate);
+  if (channels < 1 || channels > STB_VORBIS_MAX_CHANNELS) return fail("unsupported channel count");
+  if (rate < 1 || rate > kMaxRate) return fail("unsupported sample rate");
+  size_t maxFloats = std::min(kMaxFloats, kMaxSeconds * size_t(rate) * size_t(channels));
+
+  std::vector<float> samples;
+  constexpr int kChunkFrames = 4096;
+  float chunk[kChunkFrames * STB_VORBIS_MAX_CHANNELS];
+  for (;;) {
+    int got = stb_vorbis_get_samples_float_interleaved(v, channels, chunk, kChunkFrames * channels);
+    if (got <= 0) break;
+    size_t n = size_t(got) * size_t(channels);
+    if (samples.size() + n > maxFloats) return fail("clip is too long");
+    samples.insert(samples.end(), chunk, chunk + n);
+  }
+  code = stb_vorbis_get_error(v);
+  if (code != VORBIS__no_error && code != VORBIS_need_more_data) return fail(VorbisErrorText(code));
+  if (samples.empty()) return fail("holds no samples");
+  for (float& s : samples)
+    if (!std::isfinite(s)) s = 0.0f;
+  return std::make_shared<AudioClip>(std::move(name), rate, channels, std::move(samples));
+}
+
+}  // namespace tl
