@@ -4,9 +4,13 @@
 #include <cstdlib>
 
 #include "platform/analytics.h"
+#include "platform/debug_overlay.h"
+#include "platform/device.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "platform/locale.h"
 #include "platform/random.h"
+#include "platform/renderer.h"
 #include "platform/resource_store.h"
 
 namespace tl {

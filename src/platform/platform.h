@@ -5,10 +5,15 @@
 namespace tl {
 
 class Analytics;
+class DebugOverlay;
+class Device;
 class Files;
 class Locale;
+class PointerInput;
 class Random;
+class Renderer;
 class ResourceStore;
+class UiHitTest;
 
 // One instance of every platform service. The app creates the real one at start; tests
 // install the headless one. The system reaches the services through Platform::Get().
@@ -30,6 +35,11 @@ class Platform {
   std::unique_ptr<Analytics> analytics;
   std::unique_ptr<Random> random;
   std::unique_ptr<Locale> locale;
+  std::unique_ptr<Device> device;
+  std::unique_ptr<PointerInput> input;
+  std::unique_ptr<UiHitTest> uiHitTest;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<DebugOverlay> overlay;
 
  private:
   static inline Platform* s_current = nullptr;

@@ -131,14 +131,15 @@ TEST_F(DisplayTreeTest, FrameRunsStartThenFixedStepsThenUpdateAndCapsTheFrameTim
 
 TEST_F(DisplayTreeTest, ObjectsDestroyedOrDeactivatedDuringTheWalkAreSkipped) {
   Node* root = scene.CreateRoot("root");
-  root->AddBehaviour<Killer>()->victim = root->CreateChild("victim");
-  Node* victim = root->child(0);
+  Killer* killer = root->AddBehaviour<Killer>();
+  Node* victim = root->CreateChild("victim");
   victim->AddBehaviour<Probe>()->m_label = "v";
   Node* sleeper = root->CreateChild("sleeper");
   sleeper->AddBehaviour<Probe>()->m_label = "s";
   Engine engine(scene);
-  engine.Frame(0.01f);  // Start only
+  engine.Frame(0.01f);
   g_calls.clear();
+  killer->victim = victim;
   engine.Frame(0.001f);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"OnDisable v", "OnDestroy v", "Update s"}));
 }

@@ -4,6 +4,10 @@
 #include <filesystem>
 
 #include "platform/analytics.h"
+#include "platform/debug_overlay.h"
+#include "platform/device.h"
+#include "platform/headless/recording_renderer.h"
+#include "platform/headless/scripted_input.h"
 #include "platform/files.h"
 #include "platform/locale.h"
 #include "platform/random.h"
@@ -29,6 +33,11 @@ HeadlessPlatform::HeadlessPlatform(std::string assetsRoot, std::string dataFolde
   analytics = std::make_unique<RecordingAnalytics>();
   random = std::make_unique<Random>(12345);
   locale = std::make_unique<FixedLocale>("en", "US");
+  device = std::make_unique<HeadlessDevice>();
+  input = std::make_unique<ScriptedPointerInput>();
+  uiHitTest = std::make_unique<RectUiHitTest>();
+  renderer = std::make_unique<RecordingRenderer>();
+  overlay = std::make_unique<RecordingDebugOverlay>();
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
@@ -43,5 +52,16 @@ RecordingAnalytics& HeadlessPlatform::recordedAnalytics() {
 }
 
 FixedLocale& HeadlessPlatform::fixedLocale() { return static_cast<FixedLocale&>(*locale); }
+HeadlessDevice& HeadlessPlatform::headlessDevice() { return static_cast<HeadlessDevice&>(*device); }
+ScriptedPointerInput& HeadlessPlatform::scriptedInput() {
+  return static_cast<ScriptedPointerInput&>(*input);
+}
+RectUiHitTest& HeadlessPlatform::uiRects() { return static_cast<RectUiHitTest&>(*uiHitTest); }
+RecordingRenderer& HeadlessPlatform::recordingRenderer() {
+  return static_cast<RecordingRenderer&>(*renderer);
+}
+RecordingDebugOverlay& HeadlessPlatform::recordedOverlay() {
+  return static_cast<RecordingDebugOverlay&>(*overlay);
+}
 
 }  // namespace tl

@@ -7,7 +7,12 @@
 namespace tl {
 
 class FixedLocale;
+class HeadlessDevice;
 class RecordingAnalytics;
+class RecordingDebugOverlay;
+class RecordingRenderer;
+class RectUiHitTest;
+class ScriptedPointerInput;
 
 // Deterministic services for tests and scripted runs: assets from a folder, a fresh temporary
 // data folder, recorded analytics, a fixed locale and a seeded generator.
@@ -19,6 +24,11 @@ class HeadlessPlatform : public Platform {
 
   RecordingAnalytics& recordedAnalytics();
   FixedLocale& fixedLocale();
+  HeadlessDevice& headlessDevice();
+  ScriptedPointerInput& scriptedInput();
+  RectUiHitTest& uiRects();
+  RecordingRenderer& recordingRenderer();
+  RecordingDebugOverlay& recordedOverlay();
   const std::string& dataFolder() const { return m_dataFolder; }
 
  private:

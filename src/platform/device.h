@@ -1,0 +1,101 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace tl {
+
+enum class ScreenOrientation {
+  Unknown = 0,
+  Portrait = 1,
+  PortraitUpsideDown = 2,
+  LandscapeLeft = 3,
+  LandscapeRight = 4,
+  AutoRotation = 5
+};
+
+// The device: screen, orientation and safe area, frame pacing, identity, outside links.
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  // Screen size in pixels.
+  virtual int screenWidth() const = 0;
+  virtual int screenHeight() const = 0;
+  virtual ScreenOrientation orientation() const = 0;
+  virtual void SetOrientation(ScreenOrientation o) { m_requestedOrientation = o; }
+  // The part of the screen clear of notches and system bars, pixels from the bottom left.
+  virtual RectF safeArea() const {
+    return RectF(0, 0, float(screenWidth()), float(screenHeight()));
+  }
+
+  // Frame pacing: -1 is the platform's default.
+  virtual void SetTargetFrameRate(int fps) { m_targetFrameRate = fps; }
+  int targetFrameRate() const { return m_targetFrameRate; }
+  virtual void SetVSyncCount(int count) { m_vSyncCount = count; }
+  int vSyncCount() const { return m_vSyncCount; }
+
+  // Orientations the app may turn to when the device rotates.
+  bool autorotateToPortrait = true, autorotateToPortraitUpsideDown = true,
+       autorotateToLandscapeLeft = true, autorotateToLandscapeRight = true;
+  // The system's rotation lock ("accelerometer_rotation" on Android); true on desktops.
+  virtual bool AccelerometerRotationEnabled() const { return true; }
+
+  virtual std::string appVersion() const;
+  virtual std::string deviceModel() const = 0;
+  virtual std::string operatingSystem() const = 0;
+  // "Android", "IPhonePlayer", "LinuxPlayer", ...
+  virtual std::string platformName() const = 0;
+  // The store the app was installed from; empty when unknown.
+  virtual std::string installerName() const { return {}; }
+
+  // Opens a mail, web or store address in the matching outside app.
+  virtual void OpenURL(const std::string& url) = 0;
+  // Sends the app to the background (the back key); the app keeps running.
+  virtual void MoveTaskToBack() = 0;
+
+ protected:
+  int m_targetFrameRate = -1;
+  int m_vSyncCount = 1;
+  ScreenOrientation m_requestedOrientation = ScreenOrientation::AutoRotation;
+};
+
+// Screen queries of the installed platform's device.
+struct Screen {
+  static int width();
+  static int height();
+  static ScreenOrientation orientation();
+  static RectF safeArea();
+};
+
+// The platform's escaping for URL query values: UTF-8 bytes of reserved and non-ASCII
+// characters as "%" and two hexadecimal digits, a space as "+".
+std::string EscapeUrlQuery(const std::string& text);
+
+// A device for tests and headless runs: a screen of a set size, outside links recorded.
+class HeadlessDevice : public Device {
+ public:
+  HeadlessDevice(int width = 1080, int height = 1920) : width(width), height(height) {}
+  int screenWidth() const override { return width; }
+  int screenHeight() const override { return height; }
+  ScreenOrientation orientation() const override {
+    return width > height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+  }
+  RectF safeArea() const override {
+    return safe.width > 0 ? safe : RectF(0, 0, float(width), float(height));
+  }
+  std::string deviceModel() const override { return "Headless"; }
+  std::string operatingSystem() const override { return "Headless"; }
+  std::string platformName() const override { return "Headless"; }
+  void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
+  void MoveTaskToBack() override { ++movedToBack; }
+
+  int width, height;
+  RectF safe;
+  std::vector<std::string> openedUrls;
+  int movedToBack = 0;
+};
+
+}  // namespace tl

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/renderer.h"
+
+namespace tl {
+
+class Camera;
+
+// Meshes submitted during Update are drawn at the end of that frame, by every screen camera
+// whose culling takes their layer, and then forgotten.
+class Graphics {
+ public:
+  static void DrawMesh(const Mesh* mesh, const Mat4& matrix, const Material* material, int layer);
+  static const std::vector<DrawCommand>& submissions();
+  // Draws one camera: the frame's submissions and the active picture renderers in its layers,
+  // far to near.
+  static void RenderCamera(const Camera& camera);
+  // The end of the frame: every screen camera by depth, present, then forget the submissions.
+  static void RenderFrame();
+  static void ClearSubmissions();
+};
+
+}  // namespace tl

@@ -1,0 +1,25 @@
+#include "platform/headless/headless_runner.h"
+
+#include "platform/debug_overlay.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/scripted_input.h"
+
+namespace tl {
+
+HeadlessRunner::HeadlessRunner(HeadlessPlatform& platform, Scene& scene, float dt)
+    : m_platform(platform), m_engine(scene), m_dt(dt) {
+  Engine::Hooks hooks;
+  hooks.pollEvents = [this] { m_platform.scriptedInput().Poll(); };
+  hooks.beginOverlay = [this] { m_platform.overlay->BeginFrame(); };
+  hooks.render = [] { Graphics::RenderFrame(); };
+  m_engine.SetHooks(std::move(hooks));
+}
+
+void HeadlessRunner::Frame() { m_engine.Frame(m_dt); }
+
+void HeadlessRunner::Frames(int count) {
+  for (int i = 0; i < count; ++i) Frame();
+}
+
+}  // namespace tl

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <deque>
+
+#include "platform/input.h"
+
+namespace tl {
+
+// Pointer input played from a script: one sample per frame, as a finger or as the mouse.
+class ScriptedPointerInput : public PointerInput {
+ public:
+  enum class Phase { None = 0, Began = 1, Moved = 2, Ended = 3 };
+  struct Sample {
+    Phase phase = Phase::None;
+    Vec2 position;
+  };
+
+  bool asMouse = false;
+
+  void Push(Phase phase, Vec2 position) { m_queue.push_back({phase, position}); }
+  void Push(const Sample& s) { m_queue.push_back(s); }
+  // The key is released in the next polled frame.
+  void PushKeyUp(Key key) { m_pendingKeys.push_back(key); }
+  // Moves to the next frame's sample (none when the script ran out).
+  void Poll();
+  size_t remaining() const { return m_queue.size(); }
+  const Sample& current() const { return m_current; }
+
+  int touchCount() const override;
+  Touch GetTouch(int index) const override;
+  bool mousePresent() const override { return asMouse; }
+  bool GetMouseButton(int button) const override;
+  bool GetMouseButtonDown(int button) const override;
+  bool GetMouseButtonUp(int button) const override;
+  Vec2 mousePosition() const override { return m_mouse; }
+  bool GetKeyUp(Key key) const override;
+
+ private:
+  std::deque<Sample> m_queue;
+  Sample m_current;
+  Vec2 m_mouse;
+  std::deque<Key> m_pendingKeys;
+  std::deque<Key> m_keysUp;
+};
+
+}  // namespace tl

@@ -1,0 +1,92 @@
+#include "platform/texture.h"
+
+#include <map>
+
+#include "platform/log.h"
+#include "platform/platform.h"
+#include "platform/resource_store.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_FAILURE_USERMSG
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace tl {
+
+Texture::Texture(int width, int height) { Resize(width, height); }
+
+void Texture::Resize(int width, int height) {
+  m_width = std::max(0, width);
+  m_height = std::max(0, height);
+  m_pixels.assign(size_t(m_width) * size_t(m_height) * 4, 0);
+  MarkChanged();
+}
+
+Rgba Texture::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return Rgba::clear();
+  const uint8_t* p = &m_pixels[(size_t(y) * size_t(m_width) + size_t(x)) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+std::shared_ptr<Texture> Texture::Decode(const std::vector<uint8_t>& bytes,
+                                         const std::string& name) {
+  if (bytes.size() > size_t(INT32_MAX)) return nullptr;
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+  if (!data) {
+    Log::Error("Cannot decode the image %s: %s", name.c_str(), stbi_failure_reason());
+    return nullptr;
+  }
+  auto t = std::make_shared<Texture>();
+  t->m_width = w;
+  t->m_height = h;
+  t->m_pixels.assign(data, data + size_t(w) * size_t(h) * 4);
+  t->m_name = name;
+  stbi_image_free(data);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::LoadResource(std::string_view path) {
+  // Shared while anyone holds it, so every material of a look uses one upload.
+  static std::map<std::string, std::weak_ptr<Texture>, std::less<>> cache;
+  auto it = cache.find(path);
+  if (it != cache.end())
+    if (auto t = it->second.lock()) return t;
+  std::string found;
+  auto bytes = Platform::Get().resources->LoadBytes(path, {".png", ".jpg"}, &found);
+  if (!bytes) return nullptr;
+  auto t = Decode(*bytes, found);
+  if (!t) return nullptr;
+  t->m_name = std::string(path);
+  cache[std::string(path)] = t;
+  return t;
+}
+
+bool Texture::WritePng(const std::string& path) const {
+  if (m_width <= 0 || m_height <= 0) return false;
+  return stbi_write_png(path.c_str(), m_width, m_height, 4, m_pixels.data(), m_width * 4) != 0;
+}
+
+std::shared_ptr<Picture> Picture::FromTexture(std::shared_ptr<Texture> texture,
+                                              float pixelsPerUnit) {
+  if (!texture) return nullptr;
+  auto p = std::make_shared<Picture>();
+  p->rect = RectF(0, 0, float(texture->width()), float(texture->height()));
+  p->pixelsPerUnit = pixelsPerUnit;
+  p->name = texture->name();
+  p->texture = std::move(texture);
+  return p;
+}
+
+std::shared_ptr<Picture> Picture::LoadResource(std::string_view path) {
+  return FromTexture(Texture::LoadResource(path));
+}
+
+}  // namespace tl

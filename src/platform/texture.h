@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/mesh.h"
+
+namespace tl {
+
+// An RGBA8 image, rows from the top. Textures from the assets are PNG files ("Art/crayon").
+class Texture {
+ public:
+  Texture() = default;
+  Texture(int width, int height);
+
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+  std::vector<uint8_t>& pixels() { return m_pixels; }
+  const std::vector<uint8_t>& pixels() const { return m_pixels; }
+  void Resize(int width, int height);
+  // Call after editing the pixels so the backend uploads them again.
+  void MarkChanged() { ++m_version; }
+  uint64_t version() const { return m_version; }
+  Rgba GetPixel(int x, int y) const;
+
+  const std::string& name() const { return m_name; }
+  void setName(std::string n) { m_name = std::move(n); }
+  bool repeat = true;  // wrap texture coordinates (strokes tile their grain along the ribbon)
+
+  // A PNG of the resource store, shared by everyone who asks for the same path.
+  static std::shared_ptr<Texture> LoadResource(std::string_view path);
+  // Decodes PNG (or any format stb_image knows) bytes; none with a logged error naming `name`.
+  static std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& bytes, const std::string& name);
+  bool WritePng(const std::string& path) const;
+
+  mutable std::unique_ptr<GpuResource> gpu;
+  mutable uint64_t gpuVersion = ~0ull;
+
+ private:
+  int m_width = 0, m_height = 0;
+  std::vector<uint8_t> m_pixels;
+  std::string m_name;
+  uint64_t m_version = 0;
+};
+
+// A picture: a rectangle of a texture with a pivot, as glyph buttons, stars and the hand
+// pointer use.
+struct Picture {
+  std::shared_ptr<Texture> texture;
+  RectF rect;                 // pixels of the texture, origin bottom left
+  Vec2 pivot{0.5f, 0.5f};     // in the rectangle, 0..1
+  float pixelsPerUnit = 100;
+  std::string name;
+
+  static std::shared_ptr<Picture> FromTexture(std::shared_ptr<Texture> texture,
+                                              float pixelsPerUnit = 100);
+  // "Art/hand" as a whole-texture picture.
+  static std::shared_ptr<Picture> LoadResource(std::string_view path);
+  Vec2 worldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+};
+
+}  // namespace tl
