@@ -26,7 +26,9 @@ LetterStrokes LoadLetterStrokes(const GlyphDef& glyph, float zOffset,
     PathProblem problem;
     int segments = ScanGlyphPath(tokens, zOffset, stroke.get(), &problem);
     if (segments <= 0) {
-      std::string_view token = problem.token < tokens.size() ? tokens[problem.token] : "";
+      std::string_view token = problem.token < tokens.size()
+                                   ? std::string_view(tokens[problem.token])
+                                   : std::string_view();
       if (segments < 0) {
         Log::Error("%.*s: glyph '%.*s' path %zu token %zu '%.*s': %s; glyph skipped",
                    int(source.size()), source.data(), QuoteLength(glyph.m_id), glyph.m_id.data(),

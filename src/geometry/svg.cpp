@@ -66,7 +66,9 @@ bool ReadGroup(const pugi::xml_node& group, std::string_view text, std::string_v
     std::vector<std::string> tokens = TokenizePath(d.value());
     PathProblem problem;
     if (ScanGlyphPath(tokens, 0, nullptr, &problem) < 0) {
-      std::string_view token = problem.token < tokens.size() ? tokens[problem.token] : "";
+      std::string_view token = problem.token < tokens.size()
+                                   ? std::string_view(tokens[problem.token])
+                                   : std::string_view();
       Log::Error("%.*s:%zu: glyph '%.*s' path %zu token %zu '%.*s': %s; glyph skipped",
                  int(source.size()), source.data(), LineOf(text, child.offset_debug()),
                  QuoteLength(def.m_id), def.m_id.data(), pathIndex, problem.token + 1,
