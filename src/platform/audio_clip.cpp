@@ -61,4 +61,8 @@ AudioClipPtr LoadAudioClip(std::string_view path) {
   return DecodeAudioClip(*bytes, found.empty() ? std::string(path) : found);
 }
 
+AudioClipPtr AudioClip::LoadResource(std::string_view path) {
+  return LoadAudioClip(path);
+}
+
 }  // namespace tl

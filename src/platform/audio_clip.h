@@ -27,6 +27,9 @@ class AudioClip {
     return m_samples[size_t(frame) * size_t(m_channels) + size_t(channel)];
   }
 
+  // Scene files name clips as resources ("res:Audio/Music/menu"); see LoadAudioClip.
+  static std::shared_ptr<const AudioClip> LoadResource(std::string_view path);
+
  private:
   std::string m_name;
   int m_frequency;
