@@ -8,7 +8,7 @@ trimmed of silence, normalised to -3 dBFS and faded at both ends. Writes
 the glyph names the mini-games speak and <out>/<LANG>/<clip>.wav for the congratulations.
 
 A clip is spoken again only when its text, its voice or the processing changed (a manifest in
-the state folder remembers what made each file). Every clip is checked after it is made: a
+the state folder remembers what made each file and what the file was like). Every clip is checked after it is made: a
 clip that is silent, clipped, too short or too long fails the run.
 """
 
@@ -123,6 +123,15 @@ def clip_hash(voice, text):
     return hashlib.sha256(data.encode("utf-8")).hexdigest()[:16]
 
 
+def file_identity(path):
+    """A digest of the file, so that a clip changed or removed by hand is made again."""
+    try:
+        with open(path, "rb") as f:
+            return [hashlib.sha256(f.read()).hexdigest()[:16]]
+    except OSError:
+        return [None]
+
+
 def measure(sox, path):
     """Duration in seconds, peak and RMS amplitude (0..1) of a clip, by sox's stat effect."""
     result = subprocess.run([sox, path, "-n", "stat"], capture_output=True, text=True)
@@ -233,7 +242,7 @@ def main():
         key = f"{lang}/{rel}"
         digest = clip_hash(voice, text)
         wanted[key] = digest
-        if manifest.get(key) != digest or not os.path.isfile(os.path.join(args.out, key)):
+        if manifest.get(key) != [digest] + file_identity(os.path.join(args.out, key)):
             todo.append(clip)
 
     # Clips made by an earlier run that the texts no longer name.
@@ -252,7 +261,7 @@ def main():
             key = f"{lang}/{rel}"
             try:
                 stats[key] = future.result()
-                manifest[key] = wanted[key]
+                manifest[key] = [wanted[key]] + file_identity(os.path.join(args.out, key))
             except VoiceError as e:
                 failures.append(str(e))
                 manifest.pop(key, None)
