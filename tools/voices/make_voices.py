@@ -79,7 +79,8 @@ def glyph_audio_names(lists_dir):
 
 
 def plan_clips(texts_path, lists_dir):
-    """Every clip to make: (language, relative path, voice, text)."""
+    """The clips to speak, (language, relative path, voice, text), and the clips that are
+    copies of another, (language, relative path, relative path of the source)."""
     rows = read_table(texts_path)
     header = rows[0]
     if header[0] != "CLIP" or len(header) < 2:
@@ -105,7 +106,7 @@ def plan_clips(texts_path, lists_dir):
     if missing:
         raise VoiceError(f"{texts_path}: no text for the glyph clips {', '.join(missing)}")
 
-    clips = []
+    clips, copies = [], []
     for key, cells in table.items():
         for lang, voice, text in zip(langs, voices, cells):
             text = text.strip()
@@ -114,8 +115,8 @@ def plan_clips(texts_path, lists_dir):
             clips.append((lang, key + ".wav", voice, text))
             # The mini-games speak the glyph name from the language folder itself.
             if key.startswith("0/"):
-                clips.append((lang, key[2:] + ".wav", voice, text))
-    return langs, clips
+                copies.append((lang, key[2:] + ".wav", key + ".wav"))
+    return langs, clips, copies
 
 
 def clip_hash(voice, text):
@@ -226,7 +227,7 @@ def main():
             raise VoiceError(f"{tool} is not installed (scripts/setup installs it)")
 
     start = time.monotonic()
-    langs, clips = plan_clips(args.texts, args.lists)
+    langs, clips, copies = plan_clips(args.texts, args.lists)
     os.makedirs(args.state, exist_ok=True)
     manifest_path = os.path.join(args.state, "voices_manifest.json")
     try:
@@ -244,6 +245,10 @@ def main():
         wanted[key] = digest
         if manifest.get(key) != [digest] + file_identity(os.path.join(args.out, key)):
             todo.append(clip)
+
+    copied = {f"{lang}/{rel}": f"{lang}/{source}" for lang, rel, source in copies}
+    for key, source in copied.items():
+        wanted[key] = "copy of " + source
 
     # Clips made by an earlier run that the texts no longer name.
     for key in set(manifest) - set(wanted):
@@ -265,6 +270,16 @@ def main():
             except VoiceError as e:
                 failures.append(str(e))
                 manifest.pop(key, None)
+    made = len(todo)
+    for key, source in copied.items():
+        if key in manifest and source in stats:
+            del manifest[key]  # its source was spoken again
+        identity = file_identity(os.path.join(args.out, key))
+        if manifest.get(key) == [wanted[key]] + identity or source not in manifest:
+            continue
+        shutil.copyfile(os.path.join(args.out, source), os.path.join(args.out, key))
+        manifest[key] = [wanted[key]] + file_identity(os.path.join(args.out, key))
+        made += 1
     with open(manifest_path + ".tmp", "w", encoding="utf-8") as f:
         json.dump(manifest, f, indent=0, sort_keys=True)
     os.replace(manifest_path + ".tmp", manifest_path)
@@ -280,12 +295,17 @@ def main():
     counts = {}
     for key in wanted:
         lang, rest = key.split("/", 1)
-        group = rest.split("/")[0] if "/" in rest else ("names" if re.fullmatch(r"[0-9A-F]{2}\.wav", rest) else "phrases")
+        if "/" in rest:
+            group = "track " + rest.split("/")[0]
+        elif re.fullmatch(r"[0-9A-F]{2}\.wav", rest):
+            group = "names"
+        else:
+            group = "phrases"
         counts.setdefault(lang, {}).setdefault(group, 0)
         counts[lang][group] += 1
     summary = "; ".join(f"{lang}: " + ", ".join(f"{g} {n}" for g, n in sorted(counts[lang].items()))
                         for lang in langs if lang in counts)
-    print(f"voices: {len(todo)} of {len(wanted)} clips made in {time.monotonic() - start:.1f} s "
+    print(f"voices: {made} of {len(wanted)} clips made in {time.monotonic() - start:.1f} s "
           f"with {args.jobs} jobs ({summary})")
     if args.stamp:
         with open(args.stamp, "w", encoding="utf-8") as f:
