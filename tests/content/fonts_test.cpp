@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/font_table.h"
+#include "app/glyph_lists.h"
+#include "app/text_table.h"
 #include "geometry/guide_lines.h"
 #include "geometry/letter_strokes.h"
 #include "geometry/svg.h"
@@ -25,108 +28,30 @@
 namespace tl {
 namespace {
 
-const char* const kGlyphFonts[] = {"ZB_F", "ZB_M"};
-const char* const kRewardFont = "ANIMALS";
-// Used only while the data table does not name them.
-const char* const kRewardPrefixes[] = {"ANIMAL_A", "ANIMAL_B", "ANIMAL_C", "ANIMAL_D"};
-const char* const kRules[] = {"STANDARD_RULE", "CONTINUOUS_RULE"};
-const char* const kHandSuffixes[] = {"", "_LEFT"};
-
-// A table as the app reads it: lines trimmed, cells split at every comma.
-using Table = std::vector<std::vector<std::string>>;
-
-std::string_view Trim(std::string_view s) {
-  const char* ws = " \t\r\n\f\v";
-  size_t b = s.find_first_not_of(ws);
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(ws) - b + 1);
-}
-
-std::vector<std::string> Split(std::string_view s, char sep) {
-  std::vector<std::string> out;
-  for (;;) {
-    size_t at = s.find(sep);
-    out.emplace_back(s.substr(0, at));
-    if (at == std::string_view::npos) return out;
-    s.remove_prefix(at + 1);
-  }
-}
-
-Table ReadTable(const std::string& text) {
-  Table rows;
-  for (const std::string& line : Split(text, '\n')) rows.push_back(Split(Trim(line), ','));
-  return rows;
-}
-
 class ShippedFonts : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto store = std::make_unique<DirectoryResourceStore>(m_assets);
-    m_store = store.get();
-    m_platform.resources = std::move(store);
+    m_platform.resources = std::make_unique<DirectoryResourceStore>(test::SourceDir() + "/assets");
     m_platform.Install();
+    ASSERT_TRUE(LoadDataTable(m_data));
   }
   void TearDown() override { m_platform.Uninstall(); }
 
-  std::optional<Table> LoadTable(const std::string& path) {
-    std::optional<std::string> text = m_store->LoadText(path);
-    if (!text) return std::nullopt;
-    return ReadTable(*text);
-  }
-
-  // The font with its companion table's rules attached, as the font loader attaches them.
-  std::shared_ptr<SVG> LoadFont(const std::string& name) {
-    std::shared_ptr<SVG> font = SVG::Load("Fonts/" + name);
-    if (!font) return font;
-    std::optional<Table> table = LoadTable("Localization/" + name);
-    if (!table || table->empty()) return font;
-    const std::vector<std::string>& header = table->front();
-    size_t id = 0;
-    while (id < header.size() && header[id] != "LIST_LAYER") ++id;
-    for (size_t r = 1; r < table->size(); ++r) {
-      const std::vector<std::string>& row = (*table)[r];
-      if (row.size() <= id) continue;
-      for (GlyphDef& def : font->m_glyphs) {
-        if (def.m_id != row[id]) continue;
-        for (size_t c = id + 1; c < row.size() && c < header.size(); ++c)
-          def.m_rules[header[c]] = Split(Trim(row[c]), ';');
-      }
+  // The formation names a font's table needs columns for: every rule with every hand suffix,
+  // and the rule alone (a hand beyond the suffix list appends nothing).
+  std::set<std::string> FormationNames() const {
+    std::set<std::string> names;
+    for (const std::string& rule : m_data.letterFormationRules) {
+      names.insert(rule);
+      for (const std::string& suffix : m_data.handOptionsSuffixes) names.insert(rule + suffix);
     }
-    return font;
-  }
-
-  // A data-table row's values (trailing empty cells dropped), or none.
-  std::optional<std::vector<std::string>> DataRow(std::string_view key) {
-    std::optional<Table> data = LoadTable("Localization/DATA");
-    if (!data) return std::nullopt;
-    for (std::vector<std::string> row : *data) {
-      while (row.size() >= 2 && row.back().empty()) row.pop_back();
-      if (row.size() >= 2 && row[0] == key) return std::vector<std::string>(row.begin() + 1, row.end());
-    }
-    return std::nullopt;
-  }
-
-  // The formation names a font's table must have columns for.
-  std::vector<std::string> FormationNames() {
-    std::vector<std::string> rules(std::begin(kRules), std::end(kRules));
-    std::vector<std::string> suffixes(std::begin(kHandSuffixes), std::end(kHandSuffixes));
-    if (auto listed = DataRow("LETTER_FORMATION_RULES")) rules = *listed;
-    if (auto listed = DataRow("HAND_OPTIONS_SUFFIXES")) {
-      suffixes = *listed;
-      // A profile whose hand is beyond the list uses the rule id alone.
-      suffixes.push_back("");
-    }
-    std::vector<std::string> names;
-    for (const std::string& r : rules)
-      for (const std::string& s : suffixes) names.push_back(r + s);
     return names;
   }
 
   static bool IsGuide(const GlyphDef& def) { return def.m_id.rfind("GUIDE_LAYER", 0) == 0; }
 
-  std::string m_assets = test::SourceDir() + "/assets";
   Platform m_platform;
-  ResourceStore* m_store = nullptr;
+  DataTable m_data;
 };
 
 std::vector<Vec3> Samples(const Stroke& stroke) {
@@ -137,13 +62,15 @@ std::vector<Vec3> Samples(const Stroke& stroke) {
 }
 
 TEST_F(ShippedFonts, EveryGlyphBuildsUnderEveryFormationKeepingEveryStroke) {
-  std::vector<std::string> names = FormationNames();
-  std::vector<std::string> fonts(std::begin(kGlyphFonts), std::end(kGlyphFonts));
-  fonts.push_back(kRewardFont);
+  std::set<std::string> names = FormationNames();
+  ASSERT_GE(names.size(), 4u);
+  std::vector<std::string> fonts = m_data.availableFonts;
+  ASSERT_GE(fonts.size(), 2u);
+  fonts.push_back(m_data.levelRewardFontName);
   for (const std::string& name : fonts) {
     SCOPED_TRACE(name);
     LogCapture log;
-    std::shared_ptr<SVG> font = LoadFont(name);
+    std::shared_ptr<SVG> font = LoadGlyphFont(name);
     ASSERT_TRUE(font);
     size_t glyphs = 0;
     for (const GlyphDef& def : font->m_glyphs) {
@@ -171,52 +98,35 @@ TEST_F(ShippedFonts, EveryGlyphBuildsUnderEveryFormationKeepingEveryStroke) {
   }
 }
 
-TEST_F(ShippedFonts, EveryListedGlyphExistsInEveryGlyphFont) {
-  // The glyph lists, with or without a language suffix: "ABC" names the upper-case id in cell 1
-  // and the lower-case id in cell 3, "123" and "SIGNS" an id in cell 1; line 0 is a header.
+TEST_F(ShippedFonts, EveryListedGlyphAndRewardExistsInItsFonts) {
+  TextTable texts;
+  ASSERT_TRUE(LoadTextTable(texts));
   std::set<std::string> listed;
-  for (const auto& entry : std::filesystem::directory_iterator(m_assets + "/Localization")) {
-    std::string stem = entry.path().stem().string();
-    std::string list = stem.substr(0, stem.find('_'));
-    if (list != "ABC" && list != "123" && list != "SIGNS") continue;
-    std::optional<Table> table = LoadTable("Localization/" + stem);
-    ASSERT_TRUE(table);
-    for (size_t r = 1; r < table->size(); ++r) {
-      const std::vector<std::string>& row = (*table)[r];
-      if (list == "ABC" && row.size() >= 4) {
-        listed.insert(row[1]);
-        listed.insert(row[3]);
-      } else if (list != "ABC" && row.size() >= 2) {
-        listed.insert(row[1]);
-      }
-    }
-  }
-  ASSERT_FALSE(listed.empty()) << "no glyph lists under assets/Localization";
-  for (const char* name : kGlyphFonts) {
-    std::shared_ptr<SVG> font = LoadFont(name);
+  for (const std::string& language : texts.availableLanguageIds)
+    for (const auto& set : LoadGlyphLists(language).glyphSets)
+      listed.insert(set.begin(), set.end());
+  ASSERT_GE(listed.size(), 62u);
+  for (const std::string& name : m_data.availableFonts) {
+    std::shared_ptr<SVG> font = LoadGlyphFont(name);
     ASSERT_TRUE(font) << name;
-    for (const std::string& id : listed) EXPECT_TRUE(font->FindGlyph(id)) << name << " lacks " << id;
+    for (const std::string& id : listed)
+      EXPECT_TRUE(font->FindGlyph(id)) << name << " lacks " << id;
   }
-}
 
-TEST_F(ShippedFonts, RewardFontHoldsFourPicturesPerPrefix) {
-  std::string fontName = kRewardFont;
-  std::vector<std::string> prefixes(std::begin(kRewardPrefixes), std::end(kRewardPrefixes));
-  if (auto row = DataRow("AMIMALS_FONT_FILE_NAME")) fontName = row->front();
-  if (auto row = DataRow("AMIMALS_GLYPHSET_PREFFIX")) prefixes = *row;
-  std::shared_ptr<SVG> font = LoadFont(fontName);
-  ASSERT_TRUE(font) << fontName;
-  EXPECT_EQ(prefixes.size(), 4u);
-  for (const std::string& prefix : prefixes)
-    for (const char* n : {"1", "2", "3", "4"}) EXPECT_TRUE(font->FindGlyph(prefix + n)) << prefix + n;
+  std::shared_ptr<SVG> rewards = LoadGlyphFont(m_data.levelRewardFontName);
+  ASSERT_TRUE(rewards) << m_data.levelRewardFontName;
+  for (const auto& set : m_data.levelRewardGlyphSets) {
+    EXPECT_EQ(set.size(), 4u);
+    for (const std::string& id : set) EXPECT_TRUE(rewards->FindGlyph(id)) << id;
+  }
 }
 
 TEST_F(ShippedFonts, GuideLinesLieOnTheBaseMidAndTopLines) {
-  for (const char* name : kGlyphFonts) {
-    std::shared_ptr<SVG> font = LoadFont(name);
+  for (const std::string& name : m_data.availableFonts) {
+    std::shared_ptr<SVG> font = LoadGlyphFont(name);
     ASSERT_TRUE(font) << name;
     for (const char* guides : {"GUIDE_LAYER", "GUIDE_LAYER_abc"}) {
-      SCOPED_TRACE(std::string(name) + " " + guides);
+      SCOPED_TRACE(name + " " + guides);
       std::map<int, std::set<int>> heights;  // line type -> heights in glyph units
       for (const GlyphDef& def : font->m_glyphs) {
         std::optional<int> type = GuideLineType(def.m_id, guides);
@@ -239,20 +149,24 @@ TEST_F(ShippedFonts, GlyphsTouchTheirLinesAndAreCentred) {
     float top, bottom;
   };
   const Band bands[] = {
-      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 3, -3}, {"0123456789", 3, -3},
-      {"acemnorsuvwxz", 0, -3},              {"bdfhkl", 3, -3},
-      {"gpqy", 0, -6},                       {"t", 1.99f, -3},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 3, -3},
+      {"0123456789", 3, -3},
+      {"acemnorsuvwxz", 0, -3},
+      {"bdfhkl", 3, -3},
+      {"gpqy", 0, -6},
+      {"t", 1.99f, -3},
       // The dots of i and j sit halfway between the mid line and the top line.
-      {"i", 1.39f, -3},                      {"j", 1.39f, -6},
+      {"i", 1.39f, -3},
+      {"j", 1.39f, -6},
   };
-  for (const char* name : kGlyphFonts) {
-    std::shared_ptr<SVG> font = LoadFont(name);
+  for (const std::string& name : m_data.availableFonts) {
+    std::shared_ptr<SVG> font = LoadGlyphFont(name);
     ASSERT_TRUE(font) << name;
     for (const Band& band : bands) {
       for (const char* c = band.glyphs; *c; ++c) {
         char id[16];
         std::snprintf(id, sizeof id, "%c_%02X", *c, unsigned(static_cast<unsigned char>(*c)));
-        SCOPED_TRACE(std::string(name) + " " + id);
+        SCOPED_TRACE(name + " " + id);
         const GlyphDef* def = font->FindGlyph(id);
         ASSERT_TRUE(def);
         LetterStrokes letter = LoadLetterStrokes(*def, 0, "", font->m_source);
@@ -275,8 +189,8 @@ TEST_F(ShippedFonts, GlyphsTouchTheirLinesAndAreCentred) {
 // Straight strokes are pulled down or pushed right; a left hand pulls free crossbars right to
 // left. Round letters run anticlockwise.
 TEST_F(ShippedFonts, StrokesRunTheTaughtWay) {
-  for (const char* name : kGlyphFonts) {
-    std::shared_ptr<SVG> font = LoadFont(name);
+  for (const std::string& name : m_data.availableFonts) {
+    std::shared_ptr<SVG> font = LoadGlyphFont(name);
     ASSERT_TRUE(font) << name;
     int bars = 0;
     for (const GlyphDef& def : font->m_glyphs) {
@@ -287,7 +201,7 @@ TEST_F(ShippedFonts, StrokesRunTheTaughtWay) {
         for (const auto& stroke : letter.strokes) {
           if (stroke->curves().size() != 1 || stroke->IsPoint()) continue;
           Vec3 a = stroke->GetStartPos(), b = stroke->GetEndPos();
-          SCOPED_TRACE(std::string(name) + " " + def.m_id + " " + formation);
+          SCOPED_TRACE(name + " " + def.m_id + " " + formation);
           if (std::fabs(a.y - b.y) < 0.01f) {
             bars += left;
             EXPECT_EQ(a.x > b.x, left) << "crossbar from " << a.x << " to " << b.x;
@@ -300,7 +214,7 @@ TEST_F(ShippedFonts, StrokesRunTheTaughtWay) {
     EXPECT_GT(bars, 10) << name;
 
     for (const char* id : {"o_6F", "O_4F", "0_30", "c_63", "C_43", "a_61", "e_65", "d_64"}) {
-      SCOPED_TRACE(std::string(name) + " " + id);
+      SCOPED_TRACE(name + " " + id);
       const GlyphDef* def = font->FindGlyph(id);
       ASSERT_TRUE(def);
       LetterStrokes letter = LoadLetterStrokes(*def, 0, "", font->m_source);

@@ -12,8 +12,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "font_table.h"
+#include "app/font_table.h"
 #include "geometry/guide_lines.h"
 #include "geometry/letter_strokes.h"
 #include "geometry/svg.h"
@@ -112,11 +112,20 @@ std::string Escape(std::string_view s) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -139,7 +148,8 @@ std::vector<Vec3> Polyline(const tl::Stroke& stroke) {
   for (const auto& curve : stroke.curves()) {
     int steps = curve->kind() == tl::CurveKind::Line ? 1 : 24;
     if (curve->kind() == tl::CurveKind::Point) steps = 0;
-    for (int i = pts.empty() ? 0 : 1; i <= steps; ++i) pts.push_back(curve->GetPosition(float(i) / float(std::max(steps, 1))));
+    for (int i = pts.empty() ? 0 : 1; i <= steps; ++i)
+      pts.push_back(curve->GetPosition(float(i) / float(std::max(steps, 1))));
   }
   return pts;
 }
@@ -175,9 +185,10 @@ void DrawGuides(std::string& svg, const CellMap& m, const GuideSet& guides) {
   for (const auto& [type, line] : guides.lines) {
     Vec3 a = line.GetPosition(0), b = line.GetPosition(1);
     float x0 = std::clamp(a.x, kLeft, kRight), x1 = std::clamp(b.x, kLeft, kRight);
-    const char* style = type == 0   ? "stroke=\"#3949ab\" stroke-width=\"2\""
-                        : type == 1 ? "stroke=\"#e57373\" stroke-width=\"1.5\" stroke-dasharray=\"6 5\""
-                                    : "stroke=\"#90a4ae\" stroke-width=\"1.5\"";
+    const char* style = type == 0 ? "stroke=\"#3949ab\" stroke-width=\"2\""
+                        : type == 1
+                            ? "stroke=\"#e57373\" stroke-width=\"1.5\" stroke-dasharray=\"6 5\""
+                            : "stroke=\"#90a4ae\" stroke-width=\"1.5\"";
     Add(svg, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" %s/>\n", m.X(x0), m.Y(a.y),
         m.X(x1), m.Y(b.y), style);
   }
@@ -249,22 +260,14 @@ int main(int argc, char** argv) {
   tl::Platform platform;
   auto store = std::make_unique<tl::DirectoryResourceStore>(
       o.assets.empty() ? tl::DirectoryResourceStore::DefaultRoot(argv[0]) : o.assets);
-  tl::ResourceStore& resources = *store;
   platform.resources = std::move(store);
   platform.Install();
   tl::LogCapture log(true);
 
-  std::shared_ptr<tl::SVG> font = tl::SVG::Load("Fonts/" + o.font);
+  std::shared_ptr<tl::SVG> font = tl::LoadGlyphFont(o.font);
   if (!font) {
     std::fprintf(stderr, "fontsheet: no glyph font Fonts/%s\n", o.font.c_str());
     return 1;
-  }
-  std::optional<std::string> table = resources.LoadText("Localization/" + o.font);
-  if (table) {
-    fontsheet::AttachRules(*font, *table);
-  } else {
-    std::fprintf(stderr, "fontsheet: no companion table Localization/%s; path order shown\n",
-                 o.font.c_str());
   }
 
   GuideSet upper = CollectGuides(*font, kGuidePrefix);
@@ -299,8 +302,10 @@ int main(int argc, char** argv) {
   for (size_t g = 0; g < glyphs.size(); ++g) {
     const tl::GlyphDef& def = *glyphs[g];
     CellMap m{float(g % size_t(columns)) * cellW, header + float(g / size_t(columns)) * cellH, s};
-    Add(svg, "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"none\" "
-        "stroke=\"#e0e0e0\"/>\n", m.ox, m.oy, cellW, cellH);
+    Add(svg,
+        "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"none\" "
+        "stroke=\"#e0e0e0\"/>\n",
+        m.ox, m.oy, cellW, cellH);
     Add(svg, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"%.1f\" fill=\"#555\">", m.ox + 0.3f * s,
         m.oy + 0.85f * s, 0.6f * s);
     svg += Escape(def.m_id) + "</text>\n";
@@ -324,8 +329,8 @@ int main(int argc, char** argv) {
                     kWeight * s);
       if (letter.strokes[i]->IsPoint()) {
         Vec3 p = letter.strokes[i]->GetStartPos();
-        Add(svg, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"%s\"/>\n", m.X(p.x),
-            m.Y(p.y), kWeight * s * 0.5f, kStrokeColours[i % std::size(kStrokeColours)]);
+        Add(svg, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"%s\"/>\n", m.X(p.x), m.Y(p.y),
+            kWeight * s * 0.5f, kStrokeColours[i % std::size(kStrokeColours)]);
       } else {
         DrawPolyline(svg, m, lines[i], attrs);
       }
@@ -353,9 +358,9 @@ int main(int argc, char** argv) {
                       : letter.strokes[i]->curves().front()->GetTangentSafe(0, 0.01f);
       Vec3 side(-back.y, back.x, 0);
       // Tried in turn until the number is clear of the numbers placed before it.
-      const Vec3 offsets[] = {back * -0.5f,          (back * -0.4f + side * 0.4f),
-                              (back * -0.4f - side * 0.4f), back * -0.9f,
-                              (back * -0.7f + side * 0.7f), (back * -0.7f - side * 0.7f)};
+      const Vec3 offsets[] = {
+          back * -0.5f, (back * -0.4f + side * 0.4f), (back * -0.4f - side * 0.4f),
+          back * -0.9f, (back * -0.7f + side * 0.7f), (back * -0.7f - side * 0.7f)};
       Vec3 at = p + offsets[0];
       for (const Vec3& off : offsets) {
         at = p + off;
