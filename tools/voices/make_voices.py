@@ -3,7 +3,7 @@
 
 Reads the clip texts (voice_texts.csv beside this script) and the glyph lists, speaks every
 text with the language's espeak-ng voice and turns it into a mono 16-bit WAV at 22050 Hz,
-trimmed of silence, normalised to -3 dBFS and faded at both ends. Writes
+without DC offset, trimmed of silence, normalised to -3 dBFS and faded at both ends. Writes
 <out>/<LANG>/<track>/<audio name>.wav for the glyph tracks, <out>/<LANG>/<audio name>.wav for
 the glyph names the mini-games speak and <out>/<LANG>/<clip>.wav for the congratulations.
 
@@ -28,7 +28,7 @@ SPEED = 135  # words per minute: a little slower than espeak's default, for youn
 PITCH = 55
 PEAK_DB = -3.0
 # Bump when the processing below changes, so that every clip is made again.
-PROCESS_VERSION = "1"
+PROCESS_VERSION = "2"
 
 MIN_SECONDS = 0.12
 MAX_SECONDS = 4.0
@@ -186,7 +186,9 @@ def make_clip(espeak, sox, out_dir, clip):
         # Trim silence at both ends and fade both ends so the clip starts and ends without a
         # click; working on the reversed clip trims and fades the tail, whose position the
         # silence effect leaves unknown. Then normalise.
-        effects = ["silence", "1", "0.01", "0.5%", "reverse", "silence", "1", "0.01", "0.5%"]
+        # espeak-ng's noise sounds ("fff") carry a DC offset: a high-pass takes it out.
+        effects = ["highpass", "60", "silence", "1", "0.01", "0.5%", "reverse", "silence", "1",
+                   "0.01", "0.5%"]
         if hold:
             effects += ["tempo", "-s", f"{1 / HOLD_STRETCH:.3f}"]
         effects += ["fade", "q", "0.03", "reverse", "fade", "q", "0.008", "gain", "-n",
