@@ -42,6 +42,49 @@ struct BadCase {
   const char* reason;
 };
 
+// Records the save file itself never holds but the runtime may write: classes without
+// member types, typed primitives, an object array with a long null run, a rectangular
+// primitive array and an unreferenced system class.
+TEST(NrbfReaderTest, ReadsUntypedClassesAndOtherArrays) {
+  std::string m = Bin({0x00, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 1, 0, 0, 0, 0, 0, 0, 0});
+  m += Bin({0x0c, 2, 0, 0, 0, 3}) + "Lib";
+  m += Bin({0x03, 1, 0, 0, 0, 7}) + "Untyped" + Bin({3, 0, 0, 0, 1}) + "a" + Bin({1}) + "b" +
+       Bin({1}) + "c" + Bin({2, 0, 0, 0});
+  m += Bin({0x08, 0x08, 5, 0, 0, 0});           // a: Int32 5
+  m += Bin({0x06, 3, 0, 0, 0, 1}) + "x";        // b: "x"
+  m += Bin({0x09, 4, 0, 0, 0});                 // c: forward reference to 4
+  m += Bin({0x10, 4, 0, 0, 0, 0x2c, 1, 0, 0});  // object[300]
+  m += Bin({0x08, 0x03, 0xc3, 0xa9});           // Char 'é'
+  m += Bin({0x0e, 0x2a, 1, 0, 0});              // 298 nulls
+  m += Bin({0x08, 0x05, 3}) + "1.5";            // Decimal
+  m += Bin({0x07, 5, 0, 0, 0, 2, 2, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 0, 0x07});  // short[2,3]
+  for (int i = 0; i < 6; ++i) m += Bin({i, 0});
+  m += Bin({0x02, 6, 0, 0, 0, 4}) + "Sys." + Bin({1, 0, 0, 0, 1}) + "v" + Bin({0x08, 0x01, 1});
+  m += Bin({0x0b});
+  std::vector<uint8_t> bytes(m.begin(), m.end());
+  nrbf::Reader reader(bytes);
+  nrbf::Message msg = reader.ReadMessage();
+  EXPECT_EQ(reader.offset(), bytes.size());
+  const nrbf::Object& root = *msg.root();
+  EXPECT_EQ(root.classInfo->name, "Untyped");
+  EXPECT_EQ(msg.LibraryName(*root.classInfo), "Lib");
+  EXPECT_EQ(root.Member("a")->asInt32(), 5);
+  EXPECT_EQ(msg.Find(root.Member("b")->ref)->text, "x");
+  const nrbf::Object& objects = *msg.Find(root.Member("c")->ref);
+  ASSERT_EQ(objects.values.size(), 300u);
+  EXPECT_TRUE(objects.values[0].is(nrbf::PrimitiveType::Char));
+  EXPECT_TRUE(objects.values[298].isNull());
+  EXPECT_TRUE(objects.values[299].is(nrbf::PrimitiveType::Decimal));
+  const nrbf::Object& grid = *msg.Find(5);
+  EXPECT_EQ(grid.lengths, (std::vector<int32_t>{2, 3}));
+  ASSERT_EQ(grid.values.size(), 6u);
+  EXPECT_EQ(grid.values[5].bits, 5u);
+  const nrbf::Object& sys = *msg.Find(6);
+  EXPECT_TRUE(sys.classInfo->system);
+  EXPECT_EQ(msg.LibraryName(*sys.classInfo), nrbf::kCoreLibrary);
+  EXPECT_TRUE(sys.Member("v")->asBoolean());
+}
+
 TEST(NrbfReaderTest, MalformedMessagesFailWithTheReasonAndPlace) {
   // In v6_fresh the root refers to the profile array as object 3 and the array holds 3 nulls.
   const std::string profilesRef = Bin({0x09, 0x03, 0, 0, 0, 0x07, 0x03, 0, 0, 0});
