@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/camera.h"
+#include "platform/mesh_renderer.h"
 #include "platform/node.h"
 #include "platform/platform.h"
 #include "platform/sprite_renderer.h"
@@ -63,6 +64,20 @@ void Graphics::RenderCamera(const Camera& camera) {
     c.material = &s->drawMaterial();
     c.layer = n->layer();
     c.sortZ = CentreZ(s->mesh(), c.matrix);
+    c.order = uint32_t(d.submitted.size() + d.sprites.size());
+    d.sprites.push_back(c);
+  }
+  for (MeshRenderer* r : MeshRenderer::active()) {
+    const Node* n = r->node();
+    const Material* m = r->drawMaterial();
+    if (!r->isActiveAndEnabled() || camera.Culls(n->layer()) || !m || r->mesh().indices.empty())
+      continue;
+    DrawCommand c;
+    c.mesh = &r->mesh();
+    c.matrix = n->localToWorld();
+    c.material = m;
+    c.layer = n->layer();
+    c.sortZ = CentreZ(r->mesh(), c.matrix);
     c.order = uint32_t(d.submitted.size() + d.sprites.size());
     d.sprites.push_back(c);
   }
