@@ -16,8 +16,8 @@ class AppAssert {
   static inline bool m_assertsEnabled = true;
   static bool assertsEnabled() { return m_assertsEnabled; }
 
-  // Display-tree objects compare by identity (so do their pointers and weak references under
-  // the forms below).
+  // Display-tree objects compare by identity, also when their pointers are of different types;
+  // pointers and weak references of one type do so under the forms below as well.
   static bool AreEqual(const Object* expected, const Object* actual,
                        std::string_view message = {}) {
     return Check(expected == actual, message);
