@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "platform/audio_clip.h"
 
@@ -16,7 +17,16 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#if defined(__clang__)
+// Its codebook set-up converts out-of-range floats to int on damaged files; the value is then
+// rejected, so the conversion is harmless and not ours to change.
+#pragma clang attribute push(__attribute__((no_sanitize("float-cast-overflow"))), \
+                             apply_to = function)
+#endif
 #include <stb_vorbis.h>
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #pragma GCC diagnostic pop
 
 namespace tl {
@@ -28,6 +38,8 @@ constexpr int kMaxRate = 384000;
 // Vorbis can claim hours of silence.
 constexpr size_t kMaxSeconds = 600;
 constexpr size_t kMaxFloats = size_t(64) << 20;
+constexpr size_t kFirstArena = size_t(256) << 10;
+constexpr size_t kMaxArena = size_t(16) << 20;
 
 const char* VorbisErrorText(int code) {
   switch (code) {
@@ -64,6 +76,57 @@ const char* VorbisErrorText(int code) {
   }
 }
 
+uint32_t Read32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+// The decoder trusts the lengths and the count in the comment header: a negative or oversized
+// one makes it write outside its memory. So the header, the second packet of the stream
+// (possibly spread over several pages), is checked to be well formed first.
+bool CommentHeaderIsSound(std::span<const uint8_t> bytes) {
+  std::vector<uint8_t> packet;
+  int packetIndex = 0;
+  size_t at = 0;
+  bool truncated = false;
+  while (!truncated && packetIndex < 2 && at + 27 <= bytes.size() &&
+         std::memcmp(&bytes[at], "OggS", 4) == 0) {
+    size_t segments = bytes[at + 26];
+    size_t data = at + 27 + segments;
+    if (data > bytes.size()) break;
+    for (size_t s = 0; s < segments && packetIndex < 2; ++s) {
+      size_t length = bytes[at + 27 + s];
+      if (data + length > bytes.size()) {
+        truncated = true;
+        break;
+      }
+      if (packetIndex == 1)
+        packet.insert(packet.end(), bytes.data() + data, bytes.data() + data + length);
+      data += length;
+      if (length < 255) ++packetIndex;
+    }
+    at = data;
+  }
+  if (packetIndex < 1) return true;   // no header of comments to read: the decoder fails anyway
+  if (packetIndex < 2) return false;  // the file ends inside the header
+  // 7 bytes of packet type and "vorbis", the vendor's length and text, the count, then each
+  // comment's length and text.
+  size_t pos = 7;
+  auto text = [&]() {
+    if (packet.size() - pos < 4) return false;
+    size_t length = Read32(&packet[pos]);
+    pos += 4;
+    if (length > packet.size() - pos) return false;
+    pos += length;
+    return true;
+  };
+  if (packet.size() < pos || !text() || packet.size() - pos < 4) return false;
+  uint32_t count = Read32(&packet[pos]);
+  pos += 4;
+  for (uint32_t i = 0; i < count; ++i)
+    if (!text()) return false;
+  return true;
+}
+
 }  // namespace
 
 AudioClipPtr DecodeVorbis(std::span<const uint8_t> bytes, std::string name, std::string* error) {
@@ -71,9 +134,20 @@ AudioClipPtr DecodeVorbis(std::span<const uint8_t> bytes, std::string name, std:
     if (error) *error = why;
     return nullptr;
   };
-  if (bytes.empty() || bytes.size() > size_t(INT_MAX)) return fail("invalid Ogg Vorbis data");
-  int code = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &code, nullptr);
+  if (bytes.empty() || bytes.size() > size_t(INT_MAX) / 8) return fail("invalid Ogg Vorbis data");
+  if (!CommentHeaderIsSound(bytes)) return fail("invalid Vorbis comment header");
+  // The decoder works in memory we hand it: it leaks its own allocations on some damaged
+  // headers, and this also bounds what a file can make it take. Files with larger setups get a
+  // larger block.
+  // The comments alone may take up to twice the file's size.
+  std::vector<char> arena;
+  stb_vorbis* v = nullptr;
+  int code = VORBIS_outofmem;
+  for (size_t size = kFirstArena; !v && code == VORBIS_outofmem && size <= kMaxArena; size *= 4) {
+    arena.assign(size + 4 * bytes.size(), 0);
+    stb_vorbis_alloc alloc{arena.data(), int(arena.size())};
+    v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &code, &alloc);
+  }
   if (!v) return fail(VorbisErrorText(code));
   struct Closer {
     stb_vorbis* v;

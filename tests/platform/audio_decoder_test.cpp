@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -202,11 +203,26 @@ TEST(AudioDecoderTest, DamagedOggGivesNone) {
   ASSERT_TRUE(bytes);
   Bytes garbled = *bytes;
   for (size_t i = 40; i < garbled.size(); i += 7) garbled[i] ^= 0x5A;
+  // The comment header: "\x03vorbis", the vendor's length and text, the comment count.
+  const uint8_t tag[] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+  size_t comments =
+      size_t(std::search(bytes->begin(), bytes->end(), tag, tag + 7) - bytes->begin());
+  ASSERT_LT(comments, bytes->size());
+  uint32_t vendor;
+  std::memcpy(&vendor, bytes->data() + comments + 7, 4);
+  auto withWord = [&](size_t at, uint32_t value) {
+    Bytes b = *bytes;
+    std::memcpy(b.data() + at, &value, 4);
+    return b;
+  };
   const Bytes cases[] = {
       Bytes(bytes->begin(), bytes->begin() + 30),  // inside the first page
       Bytes(bytes->begin(), bytes->begin() + long(bytes->size() / 2)),
       garbled,
       Bytes{'O', 'g', 'g', 'S'},
+      withWord(comments + 7, 0xFFFFFFFF),            // a vendor text of negative length
+      withWord(comments + 11 + vendor, 0x7FFFFFFF),  // more comments than bytes
+      withWord(comments + 15 + vendor, 0xFFFFFFFE),  // a comment of negative length
   };
   for (const Bytes& b : cases) {
     std::string error;

@@ -1,0 +1,38 @@
+// Audio clips come from the assembled app and may be damaged: any bytes must give a clip or an
+// error, never a crash, a hang or an allocation beyond what the bytes can justify.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+
+#include "platform/audio_clip.h"
+#include "platform/log.h"
+
+namespace {
+
+void Check(const tl::AudioClipPtr& clip, const std::string& error) {
+  if (!clip) {
+    if (error.empty()) std::abort();  // a failure must say why
+    return;
+  }
+  if (clip->samples() <= 0 || clip->channels() < 1 || clip->frequency() < 1) std::abort();
+  const float* s = clip->data();
+  for (size_t i = 0, n = size_t(clip->samples()) * size_t(clip->channels()); i < n; ++i)
+    if (!std::isfinite(s[i])) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool quiet = (tl::Log::SetEcho(false), true);
+  (void)quiet;
+  std::span<const uint8_t> bytes(data, size);
+  std::string error;
+  Check(tl::DecodeWav(bytes, "fuzz", &error), error);
+  error.clear();
+  Check(tl::DecodeVorbis(bytes, "fuzz", &error), error);
+  tl::DecodeAudioClip(bytes, "fuzz.ogg");
+  return 0;
+}
