@@ -25,6 +25,6 @@ std::optional<int> GuideLineType(std::string_view id, std::string_view guideName
 // (x0, y0). All at z = kGuideLineZ, `zOffset` added to y. A path too short or with numbers
 // that do not parse is logged with `source`, the id and the path, and skipped.
 std::vector<Line> BuildGuideLines(const GlyphDef& guides, float zOffset, float firstLayerWeight,
-                                  std::string_view source = {});
+                                  std::string_view source = "");
 
 }  // namespace tl

@@ -33,7 +33,7 @@ LetterStrokes LoadLetterStrokes(const GlyphDef& glyph, float zOffset,
     if (segments <= 0) {
       std::string_view token = problem.token < tokens.size()
                                    ? std::string_view(tokens[problem.token])
-                                   : std::string_view();
+                                   : std::string_view("");
       if (segments < 0) {
         Log::Error("%.*s: glyph '%.*s' path %zu token %zu '%.*s': %s; glyph skipped",
                    int(source.size()), source.data(), QuoteLength(glyph.m_id), glyph.m_id.data(),
@@ -43,6 +43,7 @@ LetterStrokes LoadLetterStrokes(const GlyphDef& glyph, float zOffset,
                    source.data(), QuoteLength(glyph.m_id), glyph.m_id.data(), p + 1);
       }
       result.strokes.clear();
+      result.bounds = Aabb({0, 0, 0}, {0, 0, 0});
       result.ok = false;
       return result;
     }

@@ -28,7 +28,7 @@ struct LetterStrokes {
 // glyph has one and it is valid. A malformed path (one that breaks the grammar or has no
 // segment) is logged with `source`, the glyph id and the path, and fails the whole glyph.
 LetterStrokes LoadLetterStrokes(const GlyphDef& glyph, float zOffset,
-                                std::string_view letterFormation, std::string_view source = {});
+                                std::string_view letterFormation, std::string_view source = "");
 
 // A letter-formation rule: entries k name stroke |k| counted from 1, written backwards when k
 // is negative, in writing order. Valid when it has at least one entry, every entry is an

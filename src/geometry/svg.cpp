@@ -22,13 +22,24 @@ int QuoteLength(std::string_view s) {
   return int(std::min<size_t>(s.size(), kQuoteMax));
 }
 
-size_t LineOf(std::string_view text, ptrdiff_t offset) {
-  if (offset < 0) return 0;
-  size_t end = std::min<size_t>(size_t(offset), text.size());
-  size_t line = 1;
-  for (size_t i = 0; i < end; ++i) line += text[i] == '\n';
-  return line;
-}
+// Line numbers for messages. Problems are met in document order, so counting goes on from
+// the last one instead of from the start each time.
+class LineCounter {
+ public:
+  explicit LineCounter(std::string_view text) : m_text(text) {}
+  size_t LineOf(ptrdiff_t offset) {
+    if (offset < 0) return 0;
+    size_t end = std::min<size_t>(size_t(offset), m_text.size());
+    if (end < m_offset) m_offset = 0, m_line = 1;
+    for (; m_offset < end; ++m_offset) m_line += m_text[m_offset] == '\n';
+    return m_line;
+  }
+
+ private:
+  std::string_view m_text;
+  size_t m_offset = 0;
+  size_t m_line = 1;
+};
 
 bool Number(const std::vector<std::string>& tokens, size_t i, float& out, PathProblem* problem) {
   if (i >= tokens.size()) {
@@ -43,13 +54,12 @@ bool Number(const std::vector<std::string>& tokens, size_t i, float& out, PathPr
 }
 
 // Reads one "g" element; false when the group breaks the format (already logged).
-bool ReadGroup(const pugi::xml_node& group, std::string_view text, std::string_view source,
+bool ReadGroup(const pugi::xml_node& group, LineCounter& lines, std::string_view source,
                GlyphDef& def) {
   pugi::xml_attribute id = group.attribute("id");
-  size_t line = LineOf(text, group.offset_debug());
   if (!id) {
     Log::Error("%.*s:%zu: glyph group without an \"id\"; skipped", int(source.size()),
-               source.data(), line);
+               source.data(), lines.LineOf(group.offset_debug()));
     return false;
   }
   def.m_id = id.value();
@@ -60,7 +70,7 @@ bool ReadGroup(const pugi::xml_node& group, std::string_view text, std::string_v
     pugi::xml_attribute d = child.attribute("d");
     if (!d) {
       Log::Error("%.*s:%zu: glyph '%.*s' path %zu has no \"d\"; glyph skipped", int(source.size()),
-                 source.data(), LineOf(text, child.offset_debug()), QuoteLength(def.m_id),
+                 source.data(), lines.LineOf(child.offset_debug()), QuoteLength(def.m_id),
                  def.m_id.data(), pathIndex);
       return false;
     }
@@ -69,9 +79,9 @@ bool ReadGroup(const pugi::xml_node& group, std::string_view text, std::string_v
     if (ScanGlyphPath(tokens, 0, nullptr, &problem) < 0) {
       std::string_view token = problem.token < tokens.size()
                                    ? std::string_view(tokens[problem.token])
-                                   : std::string_view();
+                                   : std::string_view("");
       Log::Error("%.*s:%zu: glyph '%.*s' path %zu token %zu '%.*s': %s; glyph skipped",
-                 int(source.size()), source.data(), LineOf(text, child.offset_debug()),
+                 int(source.size()), source.data(), lines.LineOf(child.offset_debug()),
                  QuoteLength(def.m_id), def.m_id.data(), pathIndex, problem.token + 1,
                  QuoteLength(token), token.data(), problem.what);
       return false;
@@ -178,17 +188,19 @@ std::shared_ptr<SVG> SVG::Parse(std::string_view text, std::string_view source) 
   pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
   if (!result) {
     Log::Error("%.*s:%zu: not a well-formed font: %s (offset %td)", int(source.size()),
-               source.data(), LineOf(text, result.offset), result.description(), result.offset);
+               source.data(), LineCounter(text).LineOf(result.offset), result.description(),
+               result.offset);
     return nullptr;
   }
   auto font = std::make_shared<SVG>();
   font->m_source = source;
+  LineCounter lines(text);
   // Depth first, in document order, without recursion: nesting depth is the file's to choose.
   pugi::xml_node node = doc.first_child();
   while (node) {
     if (node.type() == pugi::node_element && std::strcmp(node.name(), "g") == 0) {
       GlyphDef def;
-      if (ReadGroup(node, text, source, def)) font->m_glyphs.push_back(std::move(def));
+      if (ReadGroup(node, lines, source, def)) font->m_glyphs.push_back(std::move(def));
     }
     if (node.first_child()) {
       node = node.first_child();
