@@ -92,6 +92,17 @@ TEST_F(PersistentDataTest, AnInterruptedSaveKeepsThePreviousFile) {
   EXPECT_EQ(loaded, changed);
 }
 
+TEST_F(PersistentDataTest, AFailedReplaceLeavesNoTemporaryFile) {
+  // A folder in the file's place cannot be replaced by a file.
+  const std::string path = m_platform.dataFolder() + "/blocked.dat";
+  fs::create_directories(path + "/inside");
+  LogCapture log;
+  EXPECT_FALSE(PersistentData::SaveFile(path, Sample()));
+  EXPECT_TRUE(log.Contains("Failed to serialize. Reason: cannot replace"));
+  EXPECT_FALSE(fs::exists(AtomicFile::TempPath(path)));
+  EXPECT_TRUE(fs::is_directory(path + "/inside"));
+}
+
 TEST_F(PersistentDataTest, AnUnreadableFileIsMovedAsideBeforeANewOneIsWritten) {
   const std::string garbage = "not a save file";
   for (int round = 1; round <= 2; ++round) {
