@@ -524,7 +524,8 @@ def _p(s):
 
 @glyph(LOWER, "q")
 def _q(s):
-    return [body(s, 40, 360).V(MID).V(DESC)]
+    # A modern q flicks forward at its foot, which also tells it from g.
+    return [stick_foot(body(s, 40, 360).V(MID), c + R * s.round_x, s, DESC)]
 
 
 @glyph(LOWER, "r")

@@ -298,6 +298,12 @@ int main(int argc, char** argv) {
   svg += Escape(o.font) + "  \xE2\x80\x94  " + Escape(o.rule);
   Add(svg, "  \xE2\x80\x94  %zu glyphs</text>\n", glyphs.size());
 
+  bool ruleKnown = false;
+  for (const tl::GlyphDef* def : glyphs) ruleKnown = ruleKnown || def->m_rules.count(o.rule);
+  if (!ruleKnown)
+    std::fprintf(stderr, "fontsheet: no glyph of %s has a rule named %s; path order shown\n",
+                 o.font.c_str(), o.rule.c_str());
+
   int failures = 0;
   for (size_t g = 0; g < glyphs.size(); ++g) {
     const tl::GlyphDef& def = *glyphs[g];
