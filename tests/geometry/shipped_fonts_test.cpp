@@ -30,7 +30,6 @@ TEST(ShippedFontsTest, EveryGlyphBuildsUnderEveryRule) {
         (fs::path(test::SourceDir()) / "assets" / "Localization" / (name + ".csv")).string());
     if (table) ApplyFontTable(*table, name, *font);
     for (const GlyphDef& glyph : font->m_glyphs) {
-      if (GuideLineType(glyph.m_id, "GUIDE_LAYER")) continue;
       if (glyph.m_id.rfind("GUIDE_LAYER", 0) == 0) {
         EXPECT_FALSE(BuildGuideLines(glyph, 0, 0.5f, name).empty()) << glyph.m_id;
         continue;
