@@ -6,13 +6,19 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/font_table.h"
 #include "app/glyph_lists.h"
@@ -227,6 +233,34 @@ TEST_F(ShippedFonts, StrokesRunTheTaughtWay) {
       EXPECT_GT(area, 0);
     }
   }
+}
+
+// The fonts and their tables are written by a script; what is committed must be what the
+// script writes, or a change to the script has not reached the app.
+TEST(FontGenerator, CommittedFontsMatchTheScript) {
+  namespace fs = std::filesystem;
+  if (std::system("python3 --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+  fs::path out = fs::temp_directory_path() / ("traceling_fontgen_" + std::to_string(::getpid()));
+  fs::create_directories(out);
+  std::string command = "python3 '" + test::SourceDir() + "/tools/fontgen/make_fonts.py' --out '" +
+                        out.string() + "' >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  auto read = [](const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(out)) {
+    if (!entry.is_regular_file()) continue;
+    ++files;
+    fs::path committed = fs::path(test::SourceDir()) / "assets" / fs::relative(entry.path(), out);
+    EXPECT_EQ(read(entry.path()), read(committed))
+        << committed << " differs from the script's output";
+  }
+  EXPECT_GE(files, 6);
+  fs::remove_all(out);
 }
 
 }  // namespace
