@@ -256,7 +256,8 @@ TEST(FontGenerator, CommittedFontsMatchTheScript) {
     if (!entry.is_regular_file()) continue;
     ++files;
     fs::path committed = fs::path(test::SourceDir()) / "assets" / fs::relative(entry.path(), out);
-    EXPECT_EQ(read(entry.path()), read(committed))
+    // Compared whole, so a failure names the file rather than printing both fonts.
+    EXPECT_TRUE(read(entry.path()) == read(committed))
         << committed << " differs from the script's output";
   }
   EXPECT_GE(files, 6);
