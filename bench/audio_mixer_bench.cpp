@@ -1,0 +1,65 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "platform/audio_channel.h"
+#include "platform/audio_mixer.h"
+
+namespace tl {
+namespace {
+
+AudioClipPtr SineClip(int rate, int channels, float seconds, float hz) {
+  size_t frames = size_t(float(rate) * seconds);
+  std::vector<float> s(frames * size_t(channels));
+  for (size_t i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c)
+      s[i * size_t(channels) + size_t(c)] =
+          0.05f * std::sin(6.2831853f * hz * float(i) / float(rate));
+  return std::make_shared<AudioClip>("sine", rate, channels, std::move(s));
+}
+
+// One second of 48 kHz stereo output from 16 looping channels, mixed in 20 ms blocks as the
+// frame loop does: half the clips at the output's rate in stereo, half mono at 44.1 kHz, so
+// both the direct and the resampling paths run.
+void BM_MixSixteenChannelsOneSecond(benchmark::State& state) {
+  constexpr int kRate = 48000, kBlock = kRate / 50;
+  AudioMixer mixer(kRate, 2);
+  auto stereo = SineClip(48000, 2, 1.3f, 440);
+  auto mono = SineClip(44100, 1, 0.7f, 660);
+  std::vector<std::unique_ptr<AudioChannel>> channels;
+  for (int i = 0; i < 16; ++i) {
+    channels.push_back(std::make_unique<AudioChannel>(&mixer));
+    channels.back()->setClip(i % 2 ? mono : stereo);
+    channels.back()->setLoop(true);
+    channels.back()->setVolume(0.5f + 0.03f * float(i));
+    channels.back()->Play();
+  }
+  std::vector<float> out(size_t(kBlock) * 2);
+  mixer.Mix(out.data(), kBlock);
+
+  size_t before = bench::AllocationCount();
+  double seconds = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    for (int block = 0; block < kRate / kBlock; ++block) {
+      // A fade moves one channel's volume every frame.
+      channels[size_t(block % 16)]->setVolume(float(block % 10) / 10);
+      mixer.Mix(out.data(), kBlock);
+    }
+    benchmark::DoNotOptimize(out.data());
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["allocs/op"] = benchmark::Counter(double(bench::AllocationCount() - before),
+                                                   benchmark::Counter::kAvgIterations);
+  // Each op renders one second of audio, so its time is also the share of real time spent.
+  state.counters["realtime_fraction"] = seconds / double(state.iterations());
+  state.SetLabel("16 channels, 1 s of 48 kHz stereo");
+}
+BENCHMARK(BM_MixSixteenChannelsOneSecond)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tl
