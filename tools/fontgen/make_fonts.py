@@ -197,6 +197,14 @@ def bounds(strokes):
     return min(xs), min(ys), max(xs), max(ys)
 
 
+def fitted(strokes, width=620, height=600):
+    """Scaled to fill the box (top line to base line, `width` wide) and stood on the base line."""
+    x0, y0, x1, y1 = bounds(strokes)
+    k = min(width / (x1 - x0), height / (y1 - y0))
+    cx = (x0 + x1) / 2.0
+    return [st.transformed(lambda p: (CX + (p[0] - cx) * k, BASE - (y1 - p[1]) * k)) for st in strokes]
+
+
 def centred(strokes):
     x0, _, x1, _ = bounds(strokes)
     dx = CX - (x0 + x1) / 2.0
@@ -1051,7 +1059,7 @@ def make_reward_font(out, name):
     groups, rows = [], []
     for i, (animal_name, f) in enumerate(ANIMALS):
         gid = "%s%d" % (REWARD_PREFIXES[i // 4], i % 4 + 1)
-        strokes = centred(f())
+        strokes = fitted(f())
         groups.append((gid, [path_data(s) for s in strokes]))
         plain = list(range(1, len(strokes) + 1))
         rows.append((animal_name, gid, {r + h: plain for r in RULES for h in HAND_SUFFIXES}))
