@@ -11,10 +11,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     tl::SaveData6 record = tl::SaveFileReader::ReadAll(std::span(data, size));
-    // Whatever loads must write and load back.
+    // Whatever loads must write and load back equal.
     std::vector<uint8_t> bytes;
     tl::SaveFileWriter("Fuzz").Write(record, bytes);
-    tl::SaveFileReader::ReadAll(bytes);
+    if (!(tl::SaveFileReader::ReadAll(bytes) == record)) __builtin_trap();
   } catch (const tl::nrbf::Error&) {
   }
   return 0;

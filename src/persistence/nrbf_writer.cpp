@@ -1,5 +1,7 @@
 #include "persistence/nrbf_writer.h"
 
+#include <functional>
+
 namespace tl::nrbf {
 
 void Writer::Int32(int32_t v) {
@@ -132,44 +134,58 @@ void Writer::MessageEnd() {
   Byte(uint8_t(RecordType::MessageEnd));
 }
 
-IdGenerator::IdGenerator() {
-  m_objects.reserve(64);
-  m_strings.reserve(64);
+IdGenerator::IdGenerator() : m_slots(512) {}
+
+void IdGenerator::Grow() {
+  std::vector<Slot> old(m_slots.size() * 2);
+  old.swap(m_slots);
+  size_t mask = m_slots.size() - 1;
+  for (const Slot& s : old) {
+    if (!s.id) continue;
+    size_t i = size_t(s.hash) & mask;
+    while (m_slots[i].id) i = (i + 1) & mask;
+    m_slots[i] = s;
+  }
 }
 
-int32_t IdGenerator::Take(bool known, int32_t id, bool* isNew) {
-  int32_t taken = m_next++;
-  *isNew = !known;
-  m_hasPrevious = true;
-  m_previousId = known ? id : taken;
-  return m_previousId;
+int32_t IdGenerator::Lookup(uint64_t hash, bool isString, uint64_t key, std::string_view text,
+                            bool* isNew) {
+  *isNew = false;
+  if (m_previousId && m_previousHash == hash && m_previousIsString == isString &&
+      (isString ? m_previousText == text : m_previousKey == key))
+    return m_previousId;
+  int32_t taken = m_next++;  // taken even when the object is known, as the runtime does
+  size_t mask = m_slots.size() - 1;
+  size_t i = size_t(hash) & mask;
+  for (; m_slots[i].id; i = (i + 1) & mask) {
+    const Slot& s = m_slots[i];
+    if (s.hash == hash && s.isString == isString && (isString ? s.text == text : s.key == key))
+      break;
+  }
+  int32_t id = m_slots[i].id;
+  if (!id) {
+    id = taken;
+    *isNew = true;
+    m_slots[i] = {hash, text, key, id, isString};
+    if (++m_used * 2 > m_slots.size()) Grow();
+  }
+  m_previousId = id;
+  m_previousHash = hash;
+  m_previousIsString = isString;
+  m_previousKey = key;
+  m_previousText = text;
+  return id;
 }
 
 int32_t IdGenerator::ObjectId(const void* object, int tag, bool* isNew) {
   uint64_t key = (uint64_t(reinterpret_cast<uintptr_t>(object)) << 4) | uint64_t(tag & 15);
-  if (m_hasPrevious && !m_previousIsString && m_previousKey == key) {
-    *isNew = false;
-    return m_previousId;
-  }
-  auto it = m_objects.find(key);
-  int32_t id = Take(it != m_objects.end(), it != m_objects.end() ? it->second : 0, isNew);
-  if (*isNew) m_objects.emplace(key, id);
-  m_previousIsString = false;
-  m_previousKey = key;
-  return id;
+  uint64_t hash = key * 0x9E3779B97F4A7C15ull;
+  hash ^= hash >> 29;
+  return Lookup(hash, false, key, {}, isNew);
 }
 
 int32_t IdGenerator::StringId(std::string_view text, bool* isNew) {
-  if (m_hasPrevious && m_previousIsString && m_previousText == text) {
-    *isNew = false;
-    return m_previousId;
-  }
-  auto it = m_strings.find(text);
-  int32_t id = Take(it != m_strings.end(), it != m_strings.end() ? it->second : 0, isNew);
-  if (*isNew) m_strings.emplace(text, id);
-  m_previousIsString = true;
-  m_previousText = text;
-  return id;
+  return Lookup(std::hash<std::string_view>()(text), true, 0, text, isNew);
 }
 
 }  // namespace tl::nrbf

@@ -4,7 +4,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "persistence/nrbf.h"
@@ -66,17 +65,27 @@ class IdGenerator {
   int32_t StringId(std::string_view text, bool* isNew);
 
  private:
-  int32_t Take(bool known, int32_t id, bool* isNew);
+  // One open-addressing table for objects and strings, so a message costs a single
+  // allocation however many objects it holds.
+  struct Slot {
+    uint64_t hash = 0;
+    std::string_view text;  // strings
+    uint64_t key = 0;       // objects
+    int32_t id = 0;         // 0: free
+    bool isString = false;
+  };
+  int32_t Lookup(uint64_t hash, bool isString, uint64_t key, std::string_view text, bool* isNew);
+  void Grow();
 
   int32_t m_next = 1;
-  std::unordered_map<uint64_t, int32_t> m_objects;
-  std::unordered_map<std::string_view, int32_t> m_strings;
-  // The previous lookup: an object key, or a string when m_previousIsString.
-  bool m_hasPrevious = false;
+  std::vector<Slot> m_slots;
+  size_t m_used = 0;
+  // The previous lookup, which the next may repeat without taking a number.
+  int32_t m_previousId = 0;
+  uint64_t m_previousHash = 0;
   bool m_previousIsString = false;
   uint64_t m_previousKey = 0;
   std::string_view m_previousText;
-  int32_t m_previousId = 0;
 };
 
 }  // namespace tl::nrbf

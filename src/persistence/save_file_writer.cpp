@@ -1,7 +1,6 @@
 #include "persistence/save_file_writer.h"
 
 #include <array>
-#include <deque>
 
 #include "persistence/nrbf_writer.h"
 
@@ -66,6 +65,7 @@ class MessageWriter {
   MessageWriter(std::vector<uint8_t>& out, std::string_view library)
       : m_w(out), m_library(library) {
     m_metadataId.fill(0);
+    m_queue.reserve(64);
   }
 
   void WriteData(const SaveData6& data) {
@@ -277,9 +277,8 @@ class MessageWriter {
   }
 
   void Drain() {
-    while (!m_queue.empty()) {
-      Pending p = m_queue.front();
-      m_queue.pop_front();
+    for (size_t next = 0; next < m_queue.size(); ++next) {
+      Pending p = m_queue[next];
       switch (p.tag) {
         case kProfileArray:
           WriteProfiles(
@@ -317,7 +316,7 @@ class MessageWriter {
   IdGenerator m_ids;
   int32_t m_libraryId = 0;
   std::array<int32_t, kClassKinds> m_metadataId;
-  std::deque<Pending> m_queue;
+  std::vector<Pending> m_queue;  // written in order; nothing is taken off
 };
 
 }  // namespace
