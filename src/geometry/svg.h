@@ -26,10 +26,12 @@ struct GlyphDef {
 // each, in writing order. The reader keeps the tokens; strokes are built from them by
 // LoadLetterStrokes (geometry/letter_strokes.h) and guide lines by BuildGuideLines.
 //
-// Usage:
+// Usage (LoadGlyphFont in app/font_table.h also attaches the formation rules):
 //   std::shared_ptr<SVG> font = SVG::Load("Fonts/ZB_F");  // from the resource store
 //   const GlyphDef* a = font ? font->FindGlyph("A_41") : nullptr;
-//   LetterStrokes s = LoadLetterStrokes(*a, zOffset, "STANDARD_RULE_R", font->m_source);
+//   if (a) {
+//     LetterStrokes s = LoadLetterStrokes(*a, zOffset, "STANDARD_RULE", font->m_source);
+//   }
 class SVG {
  public:
   // The definitions in document order. Ids need not be unique; consumers take the first.
@@ -52,6 +54,7 @@ class SVG {
 };
 
 // Splits path data at every space and every comma; two separators in a row give an empty token.
+// (The XML reader has already turned line breaks and tabs in the attribute into spaces.)
 std::vector<std::string> TokenizePath(std::string_view d);
 
 // Font units (y down, glyphs centred on x = 512, mid line y = 571, 100.5 units per glyph unit)
