@@ -23,6 +23,11 @@ LetterStrokes LoadLetterStrokes(const GlyphDef& glyph, float zOffset,
   for (size_t p = 0; p < glyph.m_paths.size(); ++p) {
     const std::vector<std::string>& tokens = glyph.m_paths[p];
     auto stroke = std::make_unique<Stroke>();
+    // Every segment starts at a command token; a few more (a skipped Z) cost nothing.
+    stroke->ReserveCurves(
+        size_t(std::count_if(tokens.begin(), tokens.end(), [](const std::string& t) {
+          return !t.empty() && std::string_view("MLHVC").find(t[0]) != std::string_view::npos;
+        })));
     PathProblem problem;
     int segments = ScanGlyphPath(tokens, zOffset, stroke.get(), &problem);
     if (segments <= 0) {

@@ -48,6 +48,9 @@ class Stroke {
   void AddCubicBezier(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3);
   void AddCubicBezier(Vec3 p1, Vec3 p2, Vec3 p3);
 
+  // Room for `count` segments, so building a glyph allocates once per stroke.
+  void ReserveCurves(size_t count) { m_Curves.reserve(count); }
+
   // Written from its old end to its old start.
   void Reverse();
   void AddToBounds(Aabb& bounds) const;

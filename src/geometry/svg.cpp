@@ -1,5 +1,6 @@
 #include "geometry/svg.h"
 
+#include <algorithm>
 #include <cstring>
 #include <pugixml.hpp>
 #include <utility>
@@ -84,6 +85,8 @@ bool ReadGroup(const pugi::xml_node& group, std::string_view text, std::string_v
 
 std::vector<std::string> TokenizePath(std::string_view d) {
   std::vector<std::string> tokens;
+  tokens.reserve(
+      1 + size_t(std::count_if(d.begin(), d.end(), [](char c) { return c == ' ' || c == ','; })));
   size_t start = 0;
   for (size_t i = 0; i <= d.size(); ++i) {
     if (i == d.size() || d[i] == ' ' || d[i] == ',') {

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,7 +21,9 @@
 
 #include "app/glyph_lists.h"
 #include "app/text_table.h"
+#include "platform/audio_clip.h"
 #include "platform/log.h"
+#include "platform/platform.h"
 #include "platform/resource_store.h"
 #include "support/paths.h"
 
@@ -58,6 +62,9 @@ std::vector<std::string> Split(std::string_view s, char sep) {
 class ShippedTables : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    s_platform = new Platform;
+    s_platform->resources = std::make_unique<DirectoryResourceStore>(AssetsDir());
+    s_platform->Install();
     s_text = new TextTable;
     s_data = new DataTable;
     LogCapture log;
@@ -66,10 +73,13 @@ class ShippedTables : public ::testing::Test {
     s_readerComplaints = int(log.entries().size());
   }
   static void TearDownTestSuite() {
+    s_platform->Uninstall();
+    delete s_platform;
     delete s_text;
     delete s_data;
   }
 
+  static inline Platform* s_platform = nullptr;
   static inline TextTable* s_text = nullptr;
   static inline DataTable* s_data = nullptr;
   static inline int s_readerComplaints = 0;
@@ -280,39 +290,27 @@ TEST_F(ShippedTables, GlyphListsNameEveryGlyphOnceByCharacterAndCode) {
   }
 }
 
-// What a clip file must be: a RIFF WAVE of 16-bit mono PCM at 22050 Hz, with sound in it that
-// neither clips nor runs on.
-std::string WavFault(const std::string& path) {
-  std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
+// What a voice clip must be: a 16-bit PCM WAV file that the app's clip loader finds and reads
+// as mono 22050 Hz sound that neither clips nor runs on. Empty when it is all that.
+std::string ClipFault(const std::string& clip) {
+  std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(AssetsDir() + "/" + clip + ".wav");
   if (!bytes) return "missing";
+  // sox writes the canonical header: the format chunk first, its tag at 20, its bits at 34.
   const std::vector<uint8_t>& b = *bytes;
-  auto u16 = [&](size_t at) { return uint32_t(b[at] | b[at + 1] << 8); };
-  auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) || std::memcmp(b.data() + 8, "WAVE", 4))
-    return "not a RIFF WAVE file";
-  bool format = false;
-  for (size_t at = 12; at + 8 <= b.size();) {
-    uint32_t size = u32(at + 4);
-    if (at + 8 + size > b.size()) return "a chunk runs past the end";
-    if (!std::memcmp(b.data() + at, "fmt ", 4)) {
-      if (size < 16 || u16(at + 8) != 1 || u16(at + 10) != 1 || u32(at + 12) != 22050 ||
-          u16(at + 22) != 16)
-        return "not 16-bit mono PCM at 22050 Hz";
-      format = true;
-    } else if (!std::memcmp(b.data() + at, "data", 4)) {
-      if (!format) return "data before its format";
-      double seconds = size / 2 / 22050.0;
-      if (seconds < 0.1 || seconds > 5) return "length " + std::to_string(seconds) + " s";
-      int peak = 0;
-      for (size_t s = at + 8; s + 1 < at + 8 + size; s += 2)
-        peak = std::max(peak, std::abs(int(int16_t(u16(s)))));
-      if (peak < 32768 / 2) return "too quiet, peak " + std::to_string(peak);
-      if (peak >= 32767) return "clipped";
-      return "";
-    }
-    at += 8 + size + (size & 1);
-  }
-  return "no data chunk";
+  if (b.size() < 44 || std::memcmp(b.data() + 12, "fmt ", 4) || b[20] != 1 || b[21] != 0 ||
+      b[34] != 16 || b[35] != 0)
+    return "not 16-bit PCM";
+  LogCapture log;
+  AudioClipPtr sound = LoadAudioClip(clip);
+  if (!sound) return "not readable: " + (log.entries().empty() ? "" : log.entries()[0].text);
+  if (sound->channels() != 1 || sound->frequency() != 22050) return "not mono 22050 Hz";
+  if (sound->length() < 0.1f || sound->length() > 5)
+    return "lasts " + std::to_string(sound->length());
+  float peak = 0;
+  for (int i = 0; i < sound->samples(); ++i) peak = std::max(peak, std::abs(sound->Sample(i, 0)));
+  if (peak < 0.5f) return "too quiet, peak " + std::to_string(peak);
+  if (peak >= 32767.0f / 32768) return "clipped";
+  return "";
 }
 
 TEST_F(ShippedTables, EveryVoiceClipTheListsAndScreensNeedIsASoundWav) {
@@ -356,8 +354,8 @@ TEST_F(ShippedTables, EveryVoiceClipTheListsAndScreensNeedIsASoundWav) {
       EXPECT_FALSE(
           unvoiced.count(std::string(lang) + "/1/" + lists.audioGlyphs[lists.glyphSets[0][i]]));
     for (const std::string& clip : clips) {
-      std::string fault = WavFault(AssetsDir() + "/Audio/" + lang + "/" + clip + ".wav");
-      EXPECT_EQ(fault, "") << "Audio/" << lang << "/" << clip;
+      std::string path = "Audio/" + std::string(lang) + "/" + clip;
+      EXPECT_EQ(ClipFault(path), "") << path;
     }
   }
 }

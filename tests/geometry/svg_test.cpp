@@ -170,6 +170,14 @@ TEST(SvgTest, NestedGroupsAreGlyphsOfTheirOwn) {
   EXPECT_EQ(font->m_glyphs[1].m_paths.size(), 1u);
 }
 
+TEST(SvgTest, LineBreaksAndTabsInPathDataReadAsSpaces) {
+  // XML normalises white space in attribute values, so each is one separator.
+  auto font = SVG::Parse("<svg><g id=\"a\"><path d=\"M 0 0\nL 1\t1\r\nZ\"/></g></svg>", "ws");
+  ASSERT_TRUE(font);
+  ASSERT_EQ(font->m_glyphs.size(), 1u);
+  EXPECT_EQ(font->m_glyphs[0].m_paths[0], (Tokens{"M", "0", "0", "L", "1", "1", "Z"}));
+}
+
 TEST(SvgTest, ADocumentThatIsNotXmlGivesNoFont) {
   LogCapture log;
   EXPECT_EQ(SVG::Parse("<svg><g id=\"a\"></svg>", "bad.svg"), nullptr);

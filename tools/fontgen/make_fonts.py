@@ -620,7 +620,8 @@ def _5(s):
 @glyph(DIGITS, "6")
 def _6(s):
     rx = 175 * s.round_x
-    st = S(*ell(c, 721, rx, 450, 68)).arc(c, 721, rx, 450, 68, 180)
+    # From the upper right over the top line and down the left side into the loop.
+    st = S(c + 130, 300).C((c + 50, 225), (c - rx, 225), (c - rx, 721))
     return [st.arc(c, 721, rx, 150, 180, 540)]
 
 

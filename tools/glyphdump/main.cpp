@@ -3,17 +3,15 @@
 // Prints the strokes of one glyph as the glyph object builds them (after the formation rule
 // when one is given) as JSON, in glyph units:
 //   {"id": "A_41", "strokes": [[{"kind": "Line", "points": [[x, y, z], [x, y, z]]}, ...], ...]}
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "app/font_table.h"
 #include "geometry/invariant_number.h"
 #include "geometry/letter_strokes.h"
+#include "geometry/stroke_json.h"
 #include "geometry/svg.h"
 #include "platform/log.h"
 #include "platform/resource_store.h"
@@ -25,17 +23,6 @@ int Usage() {
                "usage: glyphdump FONT.svg GLYPH_ID [--table COMPANION.csv --rule NAME] "
                "[--zoffset V]\n");
   return 2;
-}
-
-void AppendFloat(std::string& out, float v) {
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-  out.append(buffer, result.ptr);
-}
-
-std::string Quoted(std::string_view s) {
-  return nlohmann::json(std::string(s))
-      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
@@ -113,31 +100,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::string out = "{\"id\": " + Quoted(glyph->m_id) + ", \"strokes\": [";
-  for (size_t s = 0; s < strokes.strokes.size(); ++s) {
-    out += s ? ", [" : "[";
-    const auto& curves = strokes.strokes[s]->curves();
-    for (size_t c = 0; c < curves.size(); ++c) {
-      out += c ? ", " : "";
-      out += "{\"kind\": \"";
-      out += CurveKindName(curves[c]->kind());
-      out += "\", \"points\": [";
-      Vec3 points[4];
-      int n = curves[c]->GetControlPoints(points);
-      for (int p = 0; p < n; ++p) {
-        out += p ? ", [" : "[";
-        AppendFloat(out, points[p].x);
-        out += ", ";
-        AppendFloat(out, points[p].y);
-        out += ", ";
-        AppendFloat(out, points[p].z);
-        out += "]";
-      }
-      out += "]}";
-    }
-    out += "]";
-  }
-  out += "]}\n";
+  std::string out = StrokesToJson(glyph->m_id, strokes.strokes) + "\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
   return 0;
 }

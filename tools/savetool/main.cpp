@@ -1,6 +1,8 @@
 // savetool: inspects and creates save files.
 //   savetool dump FILE            prints the loaded record as JSON
-//   savetool create JSON_FILE OUT writes a version-6 save file from JSON of the same form
+//   savetool create [--library NAME] JSON_FILE OUT
+//                                 writes a version-6 save file from JSON of the same form, its
+//                                 classes recorded under the library NAME (by default the app's)
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -17,7 +19,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: savetool dump FILE\n"
-               "       savetool create JSON_FILE OUT\n");
+               "       savetool create [--library NAME] JSON_FILE OUT\n");
   return 2;
 }
 
@@ -60,5 +62,9 @@ int Create(const std::string& jsonPath, const std::string& out) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "dump") return Dump(argv[2]);
   if (argc == 4 && std::string(argv[1]) == "create") return Create(argv[2], argv[3]);
+  if (argc == 6 && std::string(argv[1]) == "create" && std::string(argv[2]) == "--library") {
+    tl::PersistentData::SetLibraryName(argv[3]);
+    return Create(argv[4], argv[5]);
+  }
   return Usage();
 }

@@ -3,7 +3,7 @@
 
 Reads the clip texts (voice_texts.csv beside this script) and the glyph lists, speaks every
 text with the language's espeak-ng voice and turns it into a mono 16-bit WAV at 22050 Hz,
-trimmed of silence, normalised to -3 dBFS and faded at both ends. Writes
+without DC offset, trimmed of silence, normalised to -3 dBFS and faded at both ends. Writes
 <out>/<LANG>/<track>/<audio name>.wav for the glyph tracks, <out>/<LANG>/<audio name>.wav for
 the glyph names the mini-games speak and <out>/<LANG>/<clip>.wav for the congratulations.
 
@@ -28,7 +28,7 @@ SPEED = 135  # words per minute: a little slower than espeak's default, for youn
 PITCH = 55
 PEAK_DB = -3.0
 # Bump when the processing below changes, so that every clip is made again.
-PROCESS_VERSION = "1"
+PROCESS_VERSION = "2"
 
 MIN_SECONDS = 0.12
 MAX_SECONDS = 4.0
@@ -79,7 +79,8 @@ def glyph_audio_names(lists_dir):
 
 
 def plan_clips(texts_path, lists_dir):
-    """Every clip to make: (language, relative path, voice, text)."""
+    """The clips to speak, (language, relative path, voice, text), and the clips that are
+    copies of another, (language, relative path, relative path of the source)."""
     rows = read_table(texts_path)
     header = rows[0]
     if header[0] != "CLIP" or len(header) < 2:
@@ -105,7 +106,7 @@ def plan_clips(texts_path, lists_dir):
     if missing:
         raise VoiceError(f"{texts_path}: no text for the glyph clips {', '.join(missing)}")
 
-    clips = []
+    clips, copies = [], []
     for key, cells in table.items():
         for lang, voice, text in zip(langs, voices, cells):
             text = text.strip()
@@ -114,8 +115,8 @@ def plan_clips(texts_path, lists_dir):
             clips.append((lang, key + ".wav", voice, text))
             # The mini-games speak the glyph name from the language folder itself.
             if key.startswith("0/"):
-                clips.append((lang, key[2:] + ".wav", voice, text))
-    return langs, clips
+                copies.append((lang, key[2:] + ".wav", key + ".wav"))
+    return langs, clips, copies
 
 
 def clip_hash(voice, text):
@@ -185,7 +186,9 @@ def make_clip(espeak, sox, out_dir, clip):
         # Trim silence at both ends and fade both ends so the clip starts and ends without a
         # click; working on the reversed clip trims and fades the tail, whose position the
         # silence effect leaves unknown. Then normalise.
-        effects = ["silence", "1", "0.01", "0.5%", "reverse", "silence", "1", "0.01", "0.5%"]
+        # espeak-ng's noise sounds ("fff") carry a DC offset: a high-pass takes it out.
+        effects = ["highpass", "60", "silence", "1", "0.01", "0.5%", "reverse", "silence", "1",
+                   "0.01", "0.5%"]
         if hold:
             effects += ["tempo", "-s", f"{1 / HOLD_STRETCH:.3f}"]
         effects += ["fade", "q", "0.03", "reverse", "fade", "q", "0.008", "gain", "-n",
@@ -226,7 +229,7 @@ def main():
             raise VoiceError(f"{tool} is not installed (scripts/setup installs it)")
 
     start = time.monotonic()
-    langs, clips = plan_clips(args.texts, args.lists)
+    langs, clips, copies = plan_clips(args.texts, args.lists)
     os.makedirs(args.state, exist_ok=True)
     manifest_path = os.path.join(args.state, "voices_manifest.json")
     try:
@@ -244,6 +247,10 @@ def main():
         wanted[key] = digest
         if manifest.get(key) != [digest] + file_identity(os.path.join(args.out, key)):
             todo.append(clip)
+
+    copied = {f"{lang}/{rel}": f"{lang}/{source}" for lang, rel, source in copies}
+    for key, source in copied.items():
+        wanted[key] = "copy of " + source
 
     # Clips made by an earlier run that the texts no longer name.
     for key in set(manifest) - set(wanted):
@@ -265,6 +272,16 @@ def main():
             except VoiceError as e:
                 failures.append(str(e))
                 manifest.pop(key, None)
+    made = len(todo)
+    for key, source in copied.items():
+        if key in manifest and source in stats:
+            del manifest[key]  # its source was spoken again
+        identity = file_identity(os.path.join(args.out, key))
+        if manifest.get(key) == [wanted[key]] + identity or source not in manifest:
+            continue
+        shutil.copyfile(os.path.join(args.out, source), os.path.join(args.out, key))
+        manifest[key] = [wanted[key]] + file_identity(os.path.join(args.out, key))
+        made += 1
     with open(manifest_path + ".tmp", "w", encoding="utf-8") as f:
         json.dump(manifest, f, indent=0, sort_keys=True)
     os.replace(manifest_path + ".tmp", manifest_path)
@@ -280,12 +297,17 @@ def main():
     counts = {}
     for key in wanted:
         lang, rest = key.split("/", 1)
-        group = rest.split("/")[0] if "/" in rest else ("names" if re.fullmatch(r"[0-9A-F]{2}\.wav", rest) else "phrases")
+        if "/" in rest:
+            group = "track " + rest.split("/")[0]
+        elif re.fullmatch(r"[0-9A-F]{2}\.wav", rest):
+            group = "names"
+        else:
+            group = "phrases"
         counts.setdefault(lang, {}).setdefault(group, 0)
         counts[lang][group] += 1
     summary = "; ".join(f"{lang}: " + ", ".join(f"{g} {n}" for g, n in sorted(counts[lang].items()))
                         for lang in langs if lang in counts)
-    print(f"voices: {len(todo)} of {len(wanted)} clips made in {time.monotonic() - start:.1f} s "
+    print(f"voices: {made} of {len(wanted)} clips made in {time.monotonic() - start:.1f} s "
           f"with {args.jobs} jobs ({summary})")
     if args.stamp:
         with open(args.stamp, "w", encoding="utf-8") as f:
