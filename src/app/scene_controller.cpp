@@ -4,6 +4,7 @@
 
 #include "app/font_table.h"
 #include "geometry/svg.h"
+#include "input/touch_input.h"
 #include "platform/analytics.h"
 #include "platform/debug_overlay.h"
 #include "platform/device.h"
@@ -33,10 +34,10 @@ void SceneController::Awake() {
   }
   s_instance = this;
   DebugHelper::InitializeCrashReports();
-  // Touch input, the sound player, the settings and the glyph font join the sequence here, in
-  // this order, as they are built: touch input before the tables; the sound player, settings,
-  // selected font and glyph sets after them.
+  TouchInput::Init();
   ReadTables();
+  // The sound player, the settings, the selected glyph font and the glyph sets follow the
+  // tables, in this order, as they join the controller.
 }
 
 void SceneController::ReadTables() {
@@ -85,6 +86,7 @@ void SceneController::Update() {
   Platform& p = Platform::Get();
   // The back key sends the app to the background; nothing else changes.
   if (p.input && p.input->GetKeyUp(Key::Escape) && p.device) p.device->MoveTaskToBack();
+  TouchInput::Sample();
 }
 
 void SceneController::OnGUI() {

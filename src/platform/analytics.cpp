@@ -22,7 +22,10 @@ void JsonLinesAnalytics::CustomEvent(const std::string& name, const AnalyticsPar
     }
   }
   nlohmann::json p = nlohmann::json::object();
-  for (auto& [key, value] : params) std::visit([&](auto& v) { p[key] = v; }, value);
+  for (auto& entry : params) {
+    const std::string& key = entry.first;
+    std::visit([&](auto& v) { p[key] = v; }, entry.second);
+  }
   nlohmann::json line = {{"event", name}, {"time", DateTime::Now().ToIsoString()}, {"params", p}};
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   std::fprintf(m_file, "%s\n", text.c_str());
