@@ -16,6 +16,7 @@ AudioChannel::~AudioChannel() {
 }
 
 void AudioChannel::setClip(AudioClipPtr clip) {
+  Release();
   m_clip = std::move(clip);
   m_state = State::Stopped;
   m_position = 0;
@@ -27,22 +28,35 @@ void AudioChannel::setVolume(float volume) {
 
 void AudioChannel::Play() {
   if (!m_clip || m_clip->samples() <= 0) return;
+  Release();
   m_state = State::Playing;
   m_position = 0;
   m_started = true;
 }
 
 void AudioChannel::Stop() {
+  Release();
   m_state = State::Stopped;
   m_position = 0;
 }
 
 void AudioChannel::Pause() {
-  if (m_state == State::Playing) m_state = State::Paused;
+  if (m_state != State::Playing) return;
+  Release();
+  m_state = State::Paused;
+  // Resuming ramps up from silence, not from the level the pause cut off.
+  m_mixedGain = 0;
 }
 
 void AudioChannel::UnPause() {
   if (m_state == State::Paused) m_state = State::Playing;
+}
+
+void AudioChannel::Release() {
+  // Nothing is sounding before the first block after Play, or at a gain of zero.
+  if (m_state != State::Playing || m_started || m_mixedGain <= 0 || !m_clip || !m_mixer) return;
+  int length = std::max(1, int(kReleaseTime * float(m_mixer->sampleRate())));
+  m_tail = {m_clip, m_position, m_mixedGain, m_loop, length, length};
 }
 
 float AudioChannel::time() const {
@@ -70,35 +84,22 @@ void AudioChannel::AdvanceSilently(double step, int frames) {
   }
 }
 
-void AudioChannel::MixInto(float* out, int frames, int outChannels, int outRate) {
-  if (m_state != State::Playing || !m_clip || frames <= 0 || outRate <= 0) return;
-  const AudioClip& clip = *m_clip;
+namespace {
+
+// Adds frames of the clip from pos on, with the gain moving by gainStep per frame. False when
+// a clip that does not loop ran out (pos is then at its end).
+bool Render(const AudioClip& clip, double& pos, bool loop, double step, float gain, float gainStep,
+            float* out, int frames, int outChannels) {
   const size_t length = size_t(clip.samples());
-  if (length == 0) {
-    Stop();
-    return;
-  }
-  const double step = double(clip.frequency()) / double(outRate);
-  const float target = Gain();
-  float gain = m_started ? target : m_mixedGain;
-  m_mixedGain = target;
-  m_started = false;
-  if (gain == 0.0f && target == 0.0f) {
-    AdvanceSilently(step, frames);
-    return;
-  }
-  const float gainStep = (target - gain) / float(frames);
   const int clipChannels = clip.channels();
   const float* src = clip.data();
   const double end = double(length);
-  double pos = m_position;
-
   for (int f = 0; f < frames; ++f) {
     const size_t i = size_t(pos);
     const float t = float(pos - double(i));
     // Interpolating towards the first frame is what makes a loop's seam click-free.
     size_t j = i + 1;
-    if (j >= length) j = m_loop ? 0 : i;
+    if (j >= length) j = loop ? 0 : i;
     const float* a = src + i * size_t(clipChannels);
     const float* b = src + j * size_t(clipChannels);
     float* o = out + size_t(f) * size_t(outChannels);
@@ -117,16 +118,47 @@ void AudioChannel::MixInto(float* out, int frames, int outChannels, int outRate)
     gain += gainStep;
     pos += step;
     if (pos >= end) {
-      if (m_loop) {
-        pos = std::fmod(pos, end);
-      } else {
-        m_state = State::Stopped;
-        pos = 0;
-        break;
-      }
+      if (!loop) return false;
+      pos = std::fmod(pos, end);
     }
   }
-  m_position = pos;
+  return true;
+}
+
+}  // namespace
+
+void AudioChannel::MixInto(float* out, int frames, int outChannels, int outRate) {
+  if (frames <= 0 || outRate <= 0) return;
+  if (m_tail.remaining > 0) {
+    const AudioClip& clip = *m_tail.clip;
+    int n = std::min(frames, m_tail.remaining);
+    float slope = m_tail.gain / float(m_tail.length);
+    float gain = slope * float(m_tail.remaining);
+    bool more = Render(clip, m_tail.position, m_tail.loop, double(clip.frequency()) / outRate, gain,
+                       -slope, out, n, outChannels);
+    m_tail.remaining = more ? m_tail.remaining - n : 0;
+    if (m_tail.remaining == 0) m_tail.clip.reset();
+  }
+
+  if (m_state != State::Playing || !m_clip) return;
+  if (m_clip->samples() <= 0) {
+    m_state = State::Stopped;
+    return;
+  }
+  const double step = double(m_clip->frequency()) / double(outRate);
+  const float target = Gain();
+  const float gain = m_started ? target : m_mixedGain;
+  m_mixedGain = target;
+  m_started = false;
+  if (gain == 0.0f && target == 0.0f) {
+    AdvanceSilently(step, frames);
+    return;
+  }
+  if (!Render(*m_clip, m_position, m_loop, step, gain, (target - gain) / float(frames), out, frames,
+              outChannels)) {
+    m_state = State::Stopped;
+    m_position = 0;
+  }
 }
 
 }  // namespace tl

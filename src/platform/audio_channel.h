@@ -47,8 +47,12 @@ class AudioChannel {
 
   // Adds this channel's next frames to out (interleaved, outChannels per frame, at outRate),
   // resampled and mapped to the output's channels, and advances the position. The volume moves
-  // linearly from the last block's to the current one, so stepped fades do not crackle.
+  // linearly from the last block's to the current one, so stepped fades do not crackle; a sound
+  // cut off while audible (stop, pause, another clip) is faded out over a few milliseconds.
   void MixInto(float* out, int frames, int outChannels, int outRate);
+
+  // The release after a cut-off, in seconds.
+  static constexpr float kReleaseTime = 0.005f;
 
  private:
   friend class AudioMixer;
@@ -56,6 +60,18 @@ class AudioChannel {
 
   float Gain() const { return m_mute ? 0.0f : m_volume; }
   void AdvanceSilently(double step, int frames);
+  // Keeps what is sounding now playing out as the release.
+  void Release();
+
+  // The sound that was cut off, fading out from where it was.
+  struct Tail {
+    AudioClipPtr clip;
+    double position = 0;
+    float gain = 0;
+    bool loop = false;
+    int remaining = 0;
+    int length = 0;
+  };
 
   AudioMixer* m_mixer;
   AudioClipPtr m_clip;
@@ -68,6 +84,7 @@ class AudioChannel {
   // The gain the last mixed block ended with; a sound just started begins at its own level.
   float m_mixedGain = 0;
   bool m_started = false;
+  Tail m_tail;
 };
 
 }  // namespace tl

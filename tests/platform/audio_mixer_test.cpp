@@ -102,15 +102,39 @@ TEST_F(AudioMixerTest, PausedChannelIsSilentAndResumesWhereItStopped) {
   c->Pause();
   EXPECT_FALSE(c->isPlaying());
   EXPECT_TRUE(c->isPaused());
+  Mix(240);  // the release
   for (float v : Mix(300)) EXPECT_EQ(v, 0.0f);
   EXPECT_EQ(c->timeSamples(), 100);
   c->UnPause();
   EXPECT_TRUE(c->isPlaying());
-  EXPECT_FLOAT_EQ(Mix(1)[0], 0.1f);
+  // It continues at frame 100, rising from silence over the block.
+  const auto& s = Mix(100);
+  for (int k : {10, 50, 99})
+    EXPECT_NEAR(s[size_t(2 * k)], float(100 + k) / 1000 * float(k) / 100, 1e-5f) << k;
   // Un-pausing a channel that is not paused does not start it.
   c->Stop();
   c->UnPause();
   EXPECT_FALSE(c->isPlaying());
+}
+
+TEST_F(AudioMixerTest, SoundCutOffIsReleasedOverAFewMilliseconds) {
+  AudioChannel* c = Playing(Constant(1.0f, 48000));
+  Mix(100);
+  c->Stop();
+  EXPECT_FALSE(c->isPlaying());
+  const auto& s = Mix(480);
+  EXPECT_NEAR(s[0], 1.0f, 0.01f);
+  EXPECT_NEAR(s[2 * 120], 0.5f, 0.01f);
+  for (size_t i = 2; i < 480; i += 2) EXPECT_LT(s[i], s[i - 2]);
+  for (size_t i = 480; i < s.size(); ++i) EXPECT_EQ(s[i], 0.0f);
+  // Another clip started at once sounds over the release of the one it replaced.
+  Mix(100);
+  c->setClip(Constant(0.5f, 48000));
+  c->Play();
+  Mix(100);
+  c->setClip(Constant(0.25f, 48000));
+  c->Play();
+  EXPECT_NEAR(Mix(1)[0], 0.75f, 0.01f);
 }
 
 TEST_F(AudioMixerTest, OtherRatesAreResampledAndKeepTheirDuration) {
@@ -160,6 +184,7 @@ TEST_F(AudioMixerTest, LoopingClipWrapsWithoutAClick) {
     EXPECT_GT(LargestStep(s), 0.05f);
     EXPECT_TRUE(c->isPlaying());
     c->Stop();
+    Mix(480);
   }
 }
 
