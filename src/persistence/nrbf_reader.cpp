@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/date_time.h"
+
 namespace tl::nrbf {
 
 namespace {
@@ -214,7 +216,7 @@ Value Reader::ReadPrimitive(PrimitiveType type) {
   if (size > 0) {
     v.bits = ReadBits(size);
     if (type == PrimitiveType::DateTime &&
-        int64_t(v.bits & kDateTimeTicksMask) > int64_t(3'155'378'975'999'999'999))
+        int64_t(v.bits & kDateTimeTicksMask) > DateTime::kMaxTicks)
       Fail(at, "DateTime outside the calendar");
   } else if (type == PrimitiveType::Char) {
     uint8_t lead = ReadByte();
