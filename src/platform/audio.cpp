@@ -1,14 +1,29 @@
 #include "platform/audio.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tl {
 
-AudioSystem::AudioSystem(int sampleRate, int channels)
-    : m_mixer(sampleRate, channels), m_previous(s_current) {
-  s_current = this;
+namespace {
+// Every live system in order of creation; they may end in any order.
+std::vector<AudioSystem*>& Systems() {
+  static std::vector<AudioSystem*> systems;
+  return systems;
+}
+}  // namespace
+
+AudioSystem::AudioSystem(int sampleRate, int channels) : m_mixer(sampleRate, channels) {
+  Systems().push_back(this);
 }
 
 AudioSystem::~AudioSystem() {
-  if (s_current == this) s_current = m_previous;
+  auto& systems = Systems();
+  systems.erase(std::remove(systems.begin(), systems.end(), this), systems.end());
+}
+
+AudioSystem* AudioSystem::current() {
+  return Systems().empty() ? nullptr : Systems().back();
 }
 
 }  // namespace tl

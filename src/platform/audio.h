@@ -20,7 +20,7 @@ class AudioSystem {
   AudioSystem& operator=(const AudioSystem&) = delete;
 
   // The system created last and still alive; none before one exists.
-  static AudioSystem* current() { return s_current; }
+  static AudioSystem* current();
 
   int sampleRate() const { return m_mixer.sampleRate(); }
   int channels() const { return m_mixer.channels(); }
@@ -37,8 +37,6 @@ class AudioSystem {
 
  private:
   AudioMixer m_mixer;
-  AudioSystem* m_previous;
-  static inline AudioSystem* s_current = nullptr;
 };
 
 }  // namespace tl

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_audio.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/node.h"
+#include "platform/scene_loader.h"
 #include "platform/time.h"
+#include "support/paths.h"
 
 namespace tl {
 namespace {
@@ -305,6 +308,57 @@ TEST_F(SoundPlayerTest, SoundPlayOnAnOwnedChannel) {
   EXPECT_TRUE(c.isPlaying());
   EXPECT_FALSE(Sound::Play(own, nullptr, false, true));
   EXPECT_FALSE(c.isPlaying());
+}
+
+TEST(AudioSourceTest, ChannelsComeConfiguredFromTheSceneFileAndCopies) {
+  HeadlessAudio audio;
+  HeadlessPlatform platform(test::TestDataDir());
+  platform.Install();
+  Scene scene;
+  std::string error;
+  ASSERT_TRUE(SceneLoader::LoadText(scene, R"({"roots": [{"name": "Controller", "components": [
+      {"type": "AudioSource", "m_volume": 0.5},
+      {"type": "AudioSource", "m_clip": "res:audio/tone_22k_mono", "m_loop": true},
+      {"type": "AudioSource", "m_mute": true}]}]})",
+                                    "audio.json", &error))
+      << error;
+  Node* controller = scene.Find("Controller");
+  ASSERT_TRUE(controller);
+  SoundPlayer player(controller);
+  ASSERT_EQ(player.audioSources().size(), 3u);
+  EXPECT_FLOAT_EQ(player.audioSources()[0].audioVolume, 0.5f);
+  AudioChannel& second = player.audioSources()[1].audioSource->channel();
+  ASSERT_TRUE(second.clip());
+  EXPECT_EQ(second.clip()->name(), "tone_22k_mono");
+  EXPECT_TRUE(second.loop());
+  EXPECT_EQ(second.mixer(), &audio.mixer());
+  EXPECT_TRUE(player.audioSources()[2].audioSource->channel().mute());
+
+  Node* copy = Node::Instantiate(controller);
+  auto* copied = copy->GetBehaviour<AudioSource>();
+  EXPECT_FLOAT_EQ(copied->channel().volume(), 0.5f);
+  EXPECT_NE(&copied->channel(), &player.audioSources()[0].audioSource->channel());
+
+  // A missing clip fails the load, naming the resource.
+  Scene bad;
+  EXPECT_FALSE(SceneLoader::LoadText(bad, R"({"roots": [{"name": "C", "components": [
+      {"type": "AudioSource", "m_clip": "res:audio/absent"}]}]})",
+                                     "bad.json", &error));
+  EXPECT_NE(error.find("res:audio/absent"), std::string::npos) << error;
+  Node::Destroy(copy);
+  scene.ReleaseDestroyed();
+}
+
+TEST(AudioSourceTest, DestroyedSourceFallsSilentAtOnce) {
+  HeadlessAudio audio;
+  Scene scene;
+  auto* source = scene.CreateRoot("Node")->AddBehaviour<AudioSource>();
+  source->channel().setClip(Tone("t", 1));
+  source->channel().Play();
+  Node::Destroy(source->node());
+  EXPECT_FALSE(source->channel().isPlaying());
+  scene.ReleaseDestroyed();
+  EXPECT_EQ(audio.mixer().channelCount(), 0);
 }
 
 }  // namespace

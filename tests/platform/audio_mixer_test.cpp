@@ -238,5 +238,15 @@ TEST(HeadlessAudioTest, FrameClockDrivesPlayback) {
   EXPECT_TRUE(audio.lastMix().empty());
 }
 
+TEST(HeadlessAudioTest, CurrentIsTheNewestLiveSystemWhateverOrderTheyEndIn) {
+  auto first = std::make_unique<HeadlessAudio>();
+  auto second = std::make_unique<HeadlessAudio>();
+  EXPECT_EQ(AudioSystem::current(), second.get());
+  first.reset();
+  EXPECT_EQ(AudioSystem::current(), second.get());
+  second.reset();
+  EXPECT_EQ(AudioSystem::current(), nullptr);
+}
+
 }  // namespace
 }  // namespace tl
