@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,32 @@ TEST(SaveFileTest, WriterMatchesTheRuntimeByteForByte) {
   EXPECT_EQ(
       Written(SaveData6(), "SaveVectors, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"),
       expected);
+}
+
+// Lists go out with a capacity equal to their size, and empty lists of one element type share
+// one empty items array, as the runtime's lists do.
+TEST(SaveFileTest, ListsAreLaidOutAsTheRuntimeDoes) {
+  SaveData6 data = SaveFileReader::ReadAll(Bytes(VectorPath("v6_three_profiles", ".dat")));
+  std::vector<uint8_t> bytes = Written(data);
+  nrbf::Reader reader(bytes);
+  reader.ReadMessage();
+  nrbf::Message m = reader.ReadMessage();
+  std::map<std::string, std::set<int32_t>> emptyItems;
+  int lists = 0;
+  for (int32_t id = 1; id < 200; ++id) {
+    const nrbf::Object* o = m.Find(id);
+    if (!o || o->kind != nrbf::Object::Kind::Class ||
+        o->classInfo->name.rfind("System.Collections.Generic.List`1", 0) != 0)
+      continue;
+    ++lists;
+    const nrbf::Object* items = m.Find(o->Member("_items")->ref);
+    ASSERT_TRUE(items);
+    EXPECT_EQ(int32_t(items->values.size()), o->Member("_size")->asInt32());
+    if (items->values.empty()) emptyItems[o->classInfo->name].insert(items->id);
+  }
+  EXPECT_EQ(lists, 9);  // per profile: the custom set, the score keys and the score values
+  ASSERT_EQ(emptyItems.size(), 2u);
+  for (const auto& [type, ids] : emptyItems) EXPECT_EQ(ids.size(), 1u) << type;
 }
 
 TEST(SaveFileTest, EqualStringsAreWrittenOnce) {
