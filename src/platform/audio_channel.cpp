@@ -65,7 +65,7 @@ float AudioChannel::time() const {
 }
 
 void AudioChannel::setTime(float seconds) {
-  if (!m_clip || !std::isfinite(seconds)) return;
+  if (!m_clip || m_clip->samples() <= 0 || !std::isfinite(seconds)) return;
   double frames = std::max(0.0, double(seconds) * m_clip->frequency());
   // The last frame is the latest valid position; looping clips wrap instead.
   double length = m_clip->samples();
