@@ -22,6 +22,11 @@ AudioSystem::~AudioSystem() {
   systems.erase(std::remove(systems.begin(), systems.end(), this), systems.end());
 }
 
+int AudioSystem::FramesToQueue(int queuedFrames) const {
+  int high = int(kQueueHighSeconds * float(sampleRate()));
+  return std::max(0, high - std::max(0, queuedFrames));
+}
+
 AudioSystem* AudioSystem::current() {
   return Systems().empty() ? nullptr : Systems().back();
 }

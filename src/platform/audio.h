@@ -35,6 +35,13 @@ class AudioSystem {
   // The next frames of the output (frames * channels() floats), for a backend's queue.
   void Render(float* out, int frames) { m_mixer.Mix(out, frames); }
 
+  // How far ahead of the device a backend keeps its queue: once per frame it tops the queue up
+  // to the high mark, so a frame of up to 40 ms never lets it run dry.
+  static constexpr float kQueueLowSeconds = 0.040f;
+  static constexpr float kQueueHighSeconds = 0.080f;
+  // The frames to mix and queue now, with queuedFrames still waiting in the device's queue.
+  int FramesToQueue(int queuedFrames) const;
+
  private:
   AudioMixer m_mixer;
 };

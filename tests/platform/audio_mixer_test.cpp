@@ -238,6 +238,20 @@ TEST(HeadlessAudioTest, FrameClockDrivesPlayback) {
   EXPECT_TRUE(audio.lastMix().empty());
 }
 
+TEST(HeadlessAudioTest, DeviceQueueIsToppedUpToEightyMilliseconds) {
+  HeadlessAudio audio(48000, 2);
+  const std::pair<int, int> cases[] = {{0, 3840}, {1920, 1920}, {3840, 0}, {9000, 0}, {-5, 3840}};
+  for (auto [queued, toQueue] : cases) EXPECT_EQ(audio.FramesToQueue(queued), toQueue) << queued;
+  // A device draining 60 frames a second, topped up once a frame, stays 40 to 80 ms ahead.
+  int queued = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    queued += audio.FramesToQueue(queued);
+    queued -= 800;
+    EXPECT_GE(queued, int(AudioSystem::kQueueLowSeconds * 48000));
+    EXPECT_LE(queued, 3840);
+  }
+}
+
 TEST(HeadlessAudioTest, CurrentIsTheNewestLiveSystemWhateverOrderTheyEndIn) {
   auto first = std::make_unique<HeadlessAudio>();
   auto second = std::make_unique<HeadlessAudio>();
