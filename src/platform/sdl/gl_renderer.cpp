@@ -1,0 +1,479 @@
+#include "platform/sdl/gl_renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "platform/log.h"
+
+namespace tl {
+
+namespace {
+
+// Resources made under a renderer that has since gone are not deleted: their context is gone
+// with it.
+int g_liveGeneration = 0;
+int g_nextGeneration = 1;
+
+struct GlMesh : GpuResource {
+  GLuint vao = 0, buffers[4] = {};  // positions, texture coordinates, colours, indices
+  GLsizei indexCount = 0;
+  int generation = g_liveGeneration;
+  ~GlMesh() override {
+    if (generation != g_liveGeneration || generation == 0) return;
+    glDeleteBuffers(4, buffers);
+    glDeleteVertexArrays(1, &vao);
+  }
+};
+
+struct GlTexture : GpuResource {
+  GLuint texture = 0;
+  // Render targets only: the framebuffer and its colour buffer.
+  GLuint framebuffer = 0, colorBuffer = 0;
+  int targetWidth = 0, targetHeight = 0;
+  int generation = g_liveGeneration;
+  ~GlTexture() override {
+    if (generation != g_liveGeneration || generation == 0) return;
+    if (texture) glDeleteTextures(1, &texture);
+    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+    if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
+  }
+};
+
+GlTexture& TextureSlot(const Texture& t) {
+  if (!t.gpu) t.gpu = std::make_unique<GlTexture>();
+  return static_cast<GlTexture&>(*t.gpu);
+}
+
+const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_mvp;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_mvp * vec4(a_position, 1.0);
+}
+)";
+
+// Every fragment shader writes premultiplied colour; textures are premultiplied on upload.
+const char* kFragmentHeader = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform vec4 u_color;
+out vec4 o_color;
+vec4 premultiply(vec4 c) { return vec4(c.rgb * c.a, c.a); }
+)";
+
+const char* kVertexColorTexture = R"(
+void main() { o_color = texture(u_texture, v_uv) * premultiply(v_color * u_color); }
+)";
+
+// The atlas holds coverage in alpha; the colour comes from the vertices (markup) and material.
+const char* kText = R"(
+void main() { o_color = premultiply(v_color * u_color) * texture(u_texture, v_uv).a; }
+)";
+
+// A soft round light added to the quad's colour. Texture coordinates are stretched with the
+// quad, so the height is scaled by the quad's aspect to keep the light round.
+const char* kLitQuad = R"(
+uniform float u_uvRatio;
+uniform float u_lightU;
+uniform float u_lightV;
+uniform float u_lightR;
+uniform float u_lightI;
+void main() {
+  vec4 base = texture(u_texture, v_uv) * premultiply(v_color * u_color);
+  vec2 d = v_uv - vec2(u_lightU, u_lightV);
+  d.y *= u_uvRatio;
+  float r = max(u_lightR, 0.0001);
+  float glow = u_lightI * (1.0 - smoothstep(0.0, r, length(d)));
+  o_color = vec4(min(base.rgb + glow * base.a, vec3(base.a)), base.a);
+}
+)";
+
+GLuint Compile(GLenum kind, const char* header, const char* body, std::string* error) {
+  GLuint s = glCreateShader(kind);
+  const char* parts[2] = {header, body};
+  glShaderSource(s, body ? 2 : 1, parts, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader does not compile: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+double Seconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+struct GlRenderer::Program {
+  std::string name;
+  GLuint id = 0;
+  GLint mvp = -1, color = -1, texture = -1;
+  GLint uvRatio = -1, lightU = -1, lightV = -1, lightR = -1, lightI = -1;
+  ~Program() {
+    if (id) glDeleteProgram(id);
+  }
+};
+
+GlRenderer::GlRenderer() {
+  g_liveGeneration = g_nextGeneration++;
+  m_staging.reserve(256 * 256 * 4);
+}
+
+GlRenderer::~GlRenderer() {
+  m_programs.clear();
+  if (m_white) glDeleteTextures(1, &m_white);
+  g_liveGeneration = 0;
+}
+
+bool GlRenderer::Init(std::string* error) {
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  m_rendererName = std::string(name ? name : "?") + ", " + (version ? version : "?");
+
+  struct Source {
+    const char* name;
+    const char* body;
+  };
+  // "sprite" and "ui" draw like the default: texture times vertex colour times tint.
+  const Source sources[] = {{"vertex_color_texture", kVertexColorTexture},
+                            {"sprite", kVertexColorTexture},
+                            {"ui", kVertexColorTexture},
+                            {"text", kText},
+                            {"lit_quad", kLitQuad}};
+  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, nullptr, error);
+  if (!vs) return false;
+  for (const Source& src : sources) {
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentHeader, src.body, error);
+    if (!fs) {
+      glDeleteShader(vs);
+      return false;
+    }
+    auto p = std::make_unique<Program>();
+    p->name = src.name;
+    p->id = glCreateProgram();
+    glAttachShader(p->id, vs);
+    glAttachShader(p->id, fs);
+    glLinkProgram(p->id);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p->id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[1024] = {};
+      glGetProgramInfoLog(p->id, sizeof log, nullptr, log);
+      if (error) *error = std::string("shader \"") + src.name + "\" does not link: " + log;
+      glDeleteShader(vs);
+      return false;
+    }
+    p->mvp = glGetUniformLocation(p->id, "u_mvp");
+    p->color = glGetUniformLocation(p->id, "u_color");
+    p->texture = glGetUniformLocation(p->id, "u_texture");
+    p->uvRatio = glGetUniformLocation(p->id, "u_uvRatio");
+    p->lightU = glGetUniformLocation(p->id, "u_lightU");
+    p->lightV = glGetUniformLocation(p->id, "u_lightV");
+    p->lightR = glGetUniformLocation(p->id, "u_lightR");
+    p->lightI = glGetUniformLocation(p->id, "u_lightI");
+    m_programs.push_back(std::move(p));
+  }
+  glDeleteShader(vs);
+  m_fallback = m_programs.front().get();
+
+  // Materials without a texture sample this one white texel.
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &m_white);
+  glBindTexture(GL_TEXTURE_2D, m_white);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    if (error) *error = "GL error " + std::to_string(e) + " while setting up";
+    return false;
+  }
+  return true;
+}
+
+GlRenderer::Program* GlRenderer::ProgramFor(const std::string& shader) {
+  for (auto& p : m_programs)
+    if (p->name == shader) return p.get();
+  return m_fallback;
+}
+
+void GlRenderer::UploadMesh(const Mesh& mesh) {
+  if (!mesh.gpu) mesh.gpu = std::make_unique<GlMesh>();
+  auto& g = static_cast<GlMesh&>(*mesh.gpu);
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(4, g.buffers);
+  }
+  if (mesh.gpuVersion == mesh.version()) return;
+  mesh.gpuVersion = mesh.version();
+  ++m_frame.meshUploads;
+  const size_t n = mesh.vertices.size();
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.buffers[0]);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(Vec3)), mesh.vertices.data(), GL_DYNAMIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+  // Missing or short arrays fall back to constant attributes: uv (0, 0), colour white.
+  if (mesh.uv.size() >= n && n > 0) {
+    glBindBuffer(GL_ARRAY_BUFFER, g.buffers[1]);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(Vec2)), mesh.uv.data(), GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), nullptr);
+  } else {
+    glDisableVertexAttribArray(1);
+  }
+  if (mesh.colors.size() >= n && n > 0) {
+    glBindBuffer(GL_ARRAY_BUFFER, g.buffers[2]);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(Rgba)), mesh.colors.data(),
+                 GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Rgba), nullptr);
+  } else {
+    glDisableVertexAttribArray(2);
+  }
+  // Indices past the vertex array would read outside the buffers: such a mesh draws nothing.
+  bool valid = true;
+  for (uint32_t i : mesh.indices)
+    if (i >= n) {
+      valid = false;
+      break;
+    }
+  g.indexCount = valid ? GLsizei(mesh.indices.size()) : 0;
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.buffers[3]);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
+               mesh.indices.data(), GL_DYNAMIC_DRAW);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::BindTexture(const Texture* t) {
+  glActiveTexture(GL_TEXTURE0);
+  if (!t || t->width() <= 0 || t->height() <= 0 ||
+      t->pixels().size() < size_t(t->width()) * size_t(t->height()) * 4) {
+    glBindTexture(GL_TEXTURE_2D, m_white);
+    return;
+  }
+  GlTexture& g = TextureSlot(*t);
+  if (!g.texture) glGenTextures(1, &g.texture);
+  glBindTexture(GL_TEXTURE_2D, g.texture);
+  if (t->gpuVersion != t->version()) {
+    t->gpuVersion = t->version();
+    ++m_frame.textureUploads;
+    // Rows from the bottom (texture coordinate v grows upwards) and premultiplied, so that
+    // filtering never bleeds the colour of transparent texels.
+    const int w = t->width(), h = t->height();
+    const size_t row = size_t(w) * 4;
+    m_staging.resize(row * size_t(h));
+    const uint8_t* src = t->pixels().data();
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* s = src + size_t(h - 1 - y) * row;
+      uint8_t* d = m_staging.data() + size_t(y) * row;
+      for (size_t x = 0; x < row; x += 4) {
+        unsigned a = s[x + 3];
+        d[x] = uint8_t((s[x] * a + 127) / 255);
+        d[x + 1] = uint8_t((s[x + 1] * a + 127) / 255);
+        d[x + 2] = uint8_t((s[x + 2] * a + 127) / 255);
+        d[x + 3] = uint8_t(a);
+      }
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_staging.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
+  GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+void GlRenderer::Draw(const DrawCommand& c, const Mat4& viewProjection) {
+  if (!c.mesh || !c.material || c.mesh->indices.empty() || c.mesh->vertices.empty()) return;
+  UploadMesh(*c.mesh);
+  auto& g = static_cast<GlMesh&>(*c.mesh->gpu);
+  if (g.indexCount == 0) return;
+  const Material& m = *c.material;
+  Program* p = ProgramFor(m.shader);
+  glUseProgram(p->id);
+  Mat4 mvp = viewProjection * c.matrix;
+  glUniformMatrix4fv(p->mvp, 1, GL_FALSE, mvp.m);
+  glUniform4f(p->color, m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform1i(p->texture, 0);
+  if (p->uvRatio >= 0) {
+    glUniform1f(p->uvRatio, m.GetFloat("_UVRatio"));
+    glUniform1f(p->lightU, m.GetFloat("_LightU"));
+    glUniform1f(p->lightV, m.GetFloat("_LightV"));
+    glUniform1f(p->lightR, m.GetFloat("_LightR"));
+    glUniform1f(p->lightI, m.GetFloat("_LightI"));
+  }
+  BindTexture(m.texture.get());
+  if (m.transparent) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  glBindVertexArray(g.vao);
+  glVertexAttrib2f(1, 0, 0);
+  glVertexAttrib4f(2, 1, 1, 1, 1);
+  glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+  ++m_frame.drawCalls;
+}
+
+void GlRenderer::RenderView(const tl::RenderView& view, std::span<const DrawCommand* const> draws) {
+  int w = view.width, h = view.height;
+  if (view.target) {
+    Texture& t = *view.target;
+    w = t.width();
+    h = t.height();
+    if (w <= 0 || h <= 0) return;
+    GlTexture& g = TextureSlot(t);
+    if (!g.framebuffer || g.targetWidth != w || g.targetHeight != h) {
+      if (!g.framebuffer) {
+        glGenFramebuffers(1, &g.framebuffer);
+        glGenRenderbuffers(1, &g.colorBuffer);
+      }
+      glBindRenderbuffer(GL_RENDERBUFFER, g.colorBuffer);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+      glBindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                g.colorBuffer);
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("Render target %dx%d is not complete", w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+      }
+      g.targetWidth = w;
+      g.targetHeight = h;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (w <= 0) w = screenWidth;
+    if (h <= 0) h = screenHeight;
+    m_screenDrawn = true;
+  }
+  ++m_frame.views;
+  glViewport(0, 0, w, h);
+  if (view.clear) {
+    const Rgba& c = view.clearColor;
+    glClearColor(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  for (const DrawCommand* c : draws)
+    if (c) Draw(*c, view.viewProjection);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+namespace {
+// Rows from the top, straight alpha: what a texture in memory holds.
+void ReadInto(std::vector<uint8_t>& pixels, std::vector<uint8_t>& staging, int w, int h) {
+  const size_t row = size_t(w) * 4;
+  staging.resize(row * size_t(h));
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
+  pixels.resize(row * size_t(h));
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* s = staging.data() + size_t(h - 1 - y) * row;
+    uint8_t* d = pixels.data() + size_t(y) * row;
+    for (size_t x = 0; x < row; x += 4) {
+      unsigned a = s[x + 3];
+      if (a == 255 || a == 0) {
+        std::memcpy(d + x, s + x, 4);
+      } else {
+        for (int k = 0; k < 3; ++k) d[x + k] = uint8_t(std::min(255u, (s[x + k] * 255u + a / 2) / a));
+        d[x + 3] = uint8_t(a);
+      }
+    }
+  }
+}
+}  // namespace
+
+bool GlRenderer::ReadPixels(Texture& target) {
+  if (!target.gpu) return false;
+  auto& g = static_cast<GlTexture&>(*target.gpu);
+  if (!g.framebuffer || g.targetWidth != target.width() || g.targetHeight != target.height())
+    return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
+  ReadInto(target.pixels(), m_staging, target.width(), target.height());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // The read-back pixels are what a later draw with this texture samples.
+  target.MarkChanged();
+  return true;
+}
+
+bool GlRenderer::ReadScreen(Texture& out, int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (out.width() != width || out.height() != height) out.Resize(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ReadInto(out.pixels(), m_staging, width, height);
+  // The screen is opaque whatever a camera cleared its alpha to.
+  auto& px = out.pixels();
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+  out.MarkChanged();
+  return true;
+}
+
+void GlRenderer::DrawScreenPixels(const Mesh& mesh, const Material& material, int width,
+                                  int height) {
+  if (width <= 0 || height <= 0) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  Mat4 pixels = Mat4::Ortho(0, float(width), float(height), 0, -1, 1);
+  DrawCommand c;
+  c.mesh = &mesh;
+  c.material = &material;
+  Draw(c, pixels);
+}
+
+void GlRenderer::Present() {
+  if (!m_screenDrawn) {
+    // No camera drew the screen this frame: show black rather than stale buffers.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth, screenHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  if (afterScene) afterScene();
+  if (measureGpu) {
+    double t0 = Seconds();
+    glFinish();
+    lastGpuWaitSeconds = Seconds() - t0;
+  }
+  if (captureNextFrame) {
+    ReadScreen(*captureNextFrame, screenWidth, screenHeight);
+    captureNextFrame = nullptr;
+  }
+  if (swap) {
+    double t0 = Seconds();
+    swap();
+    lastSwapSeconds = Seconds() - t0;
+  }
+  m_lastFrame = m_frame;
+  m_frame = FrameStats();
+  m_screenDrawn = false;
+}
+
+}  // namespace tl

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/renderer.h"
+
+namespace tl {
+
+// The OpenGL ES 3.0 backend. Meshes and textures are uploaded when their version changes and
+// kept in their gpu slot; a render target gets a framebuffer of its own. The framebuffer holds
+// premultiplied colour; textures in memory are straight RGBA, so uploads premultiply and
+// read-backs divide it out again. Needs a current GL ES 3 context for its whole life.
+class GlRenderer : public Renderer {
+ public:
+  struct FrameStats {
+    int views = 0;
+    int drawCalls = 0;
+    int meshUploads = 0;
+    int textureUploads = 0;
+  };
+
+  GlRenderer();
+  ~GlRenderer() override;
+
+  // Compiles the shaders; false with the reason when the context cannot run them.
+  bool Init(std::string* error);
+
+  void RenderView(const tl::RenderView& view, std::span<const DrawCommand* const> draws) override;
+  bool ReadPixels(Texture& target) override;
+  // Draws what runs after the scene (the overlay), copies the screen when asked, then swaps.
+  void Present() override;
+
+  // Draws one mesh straight onto the screen, on top of what is there, with a projection of
+  // screen pixels (origin top left, y downwards): the overlay's text.
+  void DrawScreenPixels(const Mesh& mesh, const Material& material, int width, int height);
+
+  // Copies the screen (the frame being finished) into the texture, rows from the top.
+  bool ReadScreen(Texture& out, int width, int height);
+
+  // Set by the platform: drawn after the scene, before the frame is shown.
+  std::function<void()> afterScene;
+  // Set by the platform: shows the frame (swaps the window's buffers).
+  std::function<void()> swap;
+  // When set, the next Present copies the finished frame into this texture first.
+  Texture* captureNextFrame = nullptr;
+  int screenWidth = 0, screenHeight = 0;
+  // Waits for the GPU before the swap and measures the wait (frame statistics only; it stalls
+  // the pipeline).
+  bool measureGpu = false;
+  double lastGpuWaitSeconds = 0;
+  double lastSwapSeconds = 0;
+
+  const FrameStats& lastFrame() const { return m_lastFrame; }
+  const std::string& rendererName() const { return m_rendererName; }
+
+ private:
+  struct Program;
+  Program* ProgramFor(const std::string& shader);
+  void Draw(const DrawCommand& c, const Mat4& viewProjection);
+  void BindTexture(const Texture* texture);
+  void UploadMesh(const Mesh& mesh);
+
+  std::vector<std::unique_ptr<Program>> m_programs;
+  Program* m_fallback = nullptr;
+  unsigned m_white = 0;
+  std::vector<uint8_t> m_staging;
+  FrameStats m_frame, m_lastFrame;
+  bool m_screenDrawn = false;
+  std::string m_rendererName;
+};
+
+}  // namespace tl

@@ -1,0 +1,64 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tl {
+
+SdlAudio::SdlAudio(uint32_t device, int sampleRate, int channels)
+    : AudioSystem(sampleRate, channels), m_device(device) {
+  // Room for the whole lead, so a top-up is mixed in one block.
+  size_t frames = size_t(std::ceil(kMaxAhead * float(sampleRate))) + 1;
+  m_buffer.resize(frames * size_t(channels));
+}
+
+SdlAudio::~SdlAudio() {
+  if (m_device) SDL_CloseAudioDevice(m_device);
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::Open(std::string* error) {
+  SDL_AudioSpec want{}, have{};
+  want.freq = 48000;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 512;
+  want.callback = nullptr;  // queued from the main thread
+  // Rate and channel count may follow the device; the mixer renders at what we got.
+  SDL_AudioDeviceID dev = SDL_OpenAudioDevice(
+      nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  if (!dev) {
+    if (error) *error = SDL_GetError();
+    return nullptr;
+  }
+  if (have.channels < 1 || have.channels > 8 || have.freq < 8000) {
+    SDL_CloseAudioDevice(dev);
+    if (error) *error = "unusable audio format";
+    return nullptr;
+  }
+  std::unique_ptr<SdlAudio> a(new SdlAudio(dev, have.freq, have.channels));
+  SDL_PauseAudioDevice(dev, 0);
+  return a;
+}
+
+float SdlAudio::queuedSeconds() const {
+  uint32_t bytes = SDL_GetQueuedAudioSize(m_device);
+  return float(bytes) / float(sizeof(float) * size_t(channels())) / float(sampleRate());
+}
+
+void SdlAudio::Advance(float) {
+  // The device consumes in real time whatever the frame clock does, so the lead is measured
+  // on the queue itself and topped up to the maximum every frame: with frames shorter than
+  // 40 ms it never drops below the minimum.
+  float ahead = queuedSeconds();
+  if (ahead >= kMaxAhead - 0.002f) return;
+  int frames = int((kMaxAhead - ahead) * float(sampleRate()));
+  frames = std::clamp(frames, 0, int(m_buffer.size() / size_t(channels())));
+  if (frames == 0) return;
+  Render(m_buffer.data(), frames);
+  SDL_QueueAudio(m_device, m_buffer.data(), uint32_t(size_t(frames) * size_t(channels()) * sizeof(float)));
+  m_framesQueued += frames;
+}
+
+}  // namespace tl

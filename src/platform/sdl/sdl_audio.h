@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+
+namespace tl {
+
+// The audio device fed from the main thread: each frame mixes what the device's queue needs to
+// hold 40 to 80 ms of sound and queues it (no callback, no lock).
+class SdlAudio : public AudioSystem {
+ public:
+  static constexpr float kMinAhead = 0.040f;
+  static constexpr float kMaxAhead = 0.080f;
+
+  ~SdlAudio() override;
+  // None with the reason when no audio device opens (SDL's audio must be initialised).
+  static std::unique_ptr<SdlAudio> Open(std::string* error);
+
+  void Advance(float deltaTime) override;
+
+  // Seconds of sound waiting in the device's queue.
+  float queuedSeconds() const;
+  int64_t framesQueued() const { return m_framesQueued; }
+
+ private:
+  SdlAudio(uint32_t device, int sampleRate, int channels);
+  uint32_t m_device;
+  std::vector<float> m_buffer;
+  int64_t m_framesQueued = 0;
+};
+
+}  // namespace tl
