@@ -5,8 +5,15 @@
 
 #include "geometry/curve.h"
 #include "platform/math.h"
+#include "platform/object.h"
+#include "render/layer_info.h"
 
 namespace tl {
+
+class Letter;
+class Node;
+class SoundPlayer;
+class StrokeLayer;
 
 // One sample of the child's tracing of a stroke.
 struct DrawingRecord {
@@ -23,7 +30,8 @@ struct DrawingRecord {
 // pointer (the glyph's layers will point back at them), so they never move once set up.
 class Stroke {
  public:
-  Stroke() = default;
+  Stroke();
+  ~Stroke();
   Stroke(const Stroke&) = delete;
   Stroke& operator=(const Stroke&) = delete;
 
@@ -69,10 +77,43 @@ class Stroke {
   // Room for the samples of one tracing, so recording allocates nothing once warmed up.
   void ReserveDrawingRecord(size_t count) { m_drawingRecord.reserve(count); }
 
+  // ---- Layers: one stroke layer per layer of the glyph, in the glyph's layer order ----
+  Letter* letter() const;
+  const std::vector<std::unique_ptr<StrokeLayer>>& layers() const { return m_Layers; }
+  // The glyph's node, whose transform places the stroke; none without a glyph.
+  Node* node() const;
+  SoundPlayer* soundPlayer() const;
+
+  // One stroke layer per layer configuration of the glyph; zOffset separates strokes in depth.
+  void Setup(Letter* letter, float segmentLength, float zOffset);
+  void Restart();
+  // Empties the record and the layers and forgets the glyph; the segments stay.
+  void Clear();
+  // One frame of one layer; true when the glyph should go on to the next stroke this frame.
+  bool Advance(int layer, float& dt);
+  void Draw(int layer, float dt);
+
+  int GetLayerIndex(const StrokeLayer* layer) const;
+  StrokeLayer* GetLayerStroke(int layer) const;
+  // The first layer of that draw type, or none.
+  StrokeLayer* GetLayerStroke(LayerInfo::DrawType type) const;
+  StrokeLayer* GetPrevLayerStroke(const StrokeLayer* layer) const;
+  StrokeLayer* GetNextLayerStroke(const StrokeLayer* layer) const;
+  bool StrokeAnimationStarted(int layer, bool forward) const;
+  // A layer this stroke does not have counts as finished.
+  bool StrokeAnimationFinished(int layer, bool forward) const;
+  bool StrokeAnimationAdvancing(int layer) const;
+  bool LetterAnimationStarted(int layer, bool forward) const;
+  bool LetterAnimationFinished(int layer, bool forward) const;
+  bool FirstOne() const;
+  bool LastOne() const;
+
  private:
   std::vector<std::unique_ptr<Curve>> m_Curves;
   Vec3 m_lastPos;
   std::vector<DrawingRecord> m_drawingRecord;
+  Ref<Letter> m_Letter;
+  std::vector<std::unique_ptr<StrokeLayer>> m_Layers;
 };
 
 }  // namespace tl
