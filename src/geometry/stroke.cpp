@@ -106,7 +106,9 @@ void Stroke::AddRecord(float time, float distToPrev, float dist, float angle, fl
 
 // ---- Layers ----
 
-Letter* Stroke::letter() const { return m_Letter.get(); }
+Letter* Stroke::letter() const {
+  return m_Letter.get();
+}
 
 Node* Stroke::node() const {
   const Letter* l = m_Letter.get();

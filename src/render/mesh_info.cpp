@@ -1,0 +1,21 @@
+#include "render/mesh_info.h"
+
+namespace tl {
+
+void MeshInfo::UpdateVertices() {
+  m_normalList.resize(m_vertexList.size(), Vec3(0, 0, -1));
+  m_mesh.RecalculateBounds();
+  m_mesh.MarkChanged();
+}
+
+void MeshInfo::BuildColors(Rgba c) {
+  m_colorList.assign(m_vertexList.size(), c);
+  UpdateColors();
+}
+
+void MeshInfo::UpdateOpacity(float a) {
+  for (Rgba& c : m_colorList) c.a = a;
+  UpdateColors();
+}
+
+}  // namespace tl

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "geometry/curve.h"
+#include "platform/math.h"
+#include "render/animation_pos.h"
+#include "render/layer_info.h"
+#include "render/mesh_info.h"
+
+namespace tl {
+
+class Material;
+class Node;
+class Stroke;
+
+// One layer of one stroke: the draw pieces of the part of the stroke this layer shows, the
+// animation state that decides that part, and its opacity fade. Pieces come from the frame
+// pool and are rebuilt in place whenever the animation advances.
+class StrokeLayer {
+ public:
+  using CurveList = std::vector<std::unique_ptr<Curve>>;
+  using TesselationType = MeshInfo::TesselationType;
+  static constexpr float kNoLimit = std::numeric_limits<float>::infinity();
+
+  StrokeLayer() = default;
+  StrokeLayer(const StrokeLayer&) = delete;
+  StrokeLayer& operator=(const StrokeLayer&) = delete;
+
+  Stroke* m_stroke = nullptr;
+  // Shared with the same layer of the other strokes; owned by the glyph.
+  LayerInfo* m_layerInfo = nullptr;
+  // Tail (moves when animating backwards) and head (moves forwards) of the animated part.
+  AnimationPos animBeginPos;
+  AnimationPos animEndPos;
+
+  // ---- Lifecycle ----
+  void Setup(Stroke* stroke, LayerInfo* layerInfo, float segmentLength, float zOffset);
+  void Reset();
+  void Clear();
+
+  // ---- Draw pieces ----
+  DrawInfo* AddNewDraw(TesselationType type);
+  void ClearDrawInfo();
+  const std::vector<std::unique_ptr<DrawInfo>>& draws() const { return m_Draws; }
+
+  // The whole stroke, forwards.
+  void BuildFromCurves(const CurveList& curves, float weight, float segmentLength);
+  // From fromPos to the stroke's end (forwards) or start (backwards).
+  void BuildFromCurves(const CurveList& curves, AnimationPos fromPos, float weight,
+                       float segmentLength, float maxLength, bool forward);
+  // A ribbon of full width `weight` from fromPos to toPos, one piece per corner-free run,
+  // each closed by rounded caps; maxLength limits the built length.
+  void BuildFromCurves(const CurveList& curves, AnimationPos fromPos, AnimationPos toPos,
+                       float weight, float segmentLength, float maxLength, bool forward);
+
+  // A half disc fanned clockwise from pos + radius to pos - radius.
+  static void AddHalfCircle(MeshInfo& toMesh, Vec3 pos, Vec3 radius, int segments);
+  // The two triangles between the last two vertex pairs, wound clockwise on screen.
+  static void BuildQuad(MeshInfo& mesh, bool forward);
+  // Cap fan segments for a half width and a walk step (nearest integer, halves to even).
+  static int CapSegments(float halfWidth, float segmentLength);
+
+  // Texture coordinates of one mesh; returns the u reached at its far end (LocalFixed) or its
+  // start (LocalMobile), startU otherwise.
+  static float BuildTexCoord(MeshInfo& toMesh, LayerInfo::MapType mapType, float startU);
+  // Texture coordinates of the pieces from startDraw (clamped) to the last.
+  void BuildTexCoord(int startDraw);
+  // Every vertex white at the current opacity.
+  void BuildVertexColor();
+
+  // ---- Walking along a stroke ----
+  // Moves fromPos towards toPos by the arc length in maxSegmentLength, leaving there what was
+  // not used. With continuity the walk stops at a corner sharper than about 41 degrees. False
+  // when fromPos had already reached toPos.
+  static bool IteratePosition(const CurveList& curves, AnimationPos& fromPos, AnimationPos toPos,
+                              float& maxSegmentLength, bool forward, bool continuity);
+  // Any position towards the stroke's end (forwards) or start, without corner stops.
+  static bool IteratePosition(const CurveList& curves, AnimationPos& fromPos,
+                              float& maxSegmentLength, bool forward);
+  // This layer's head (forwards) or tail (backwards) towards the stroke's end or start.
+  bool IteratePosition(float& maxSegmentLength, bool forward);
+
+  // ---- Opacity ----
+  // The opacity being faded to.
+  float opacity() const { return m_targetOpacity; }
+  // A new target starts a fade of the configuration's fade-in (rising) or fade-out time.
+  void setOpacity(float v);
+  float currentOpacity() const { return m_opacity; }
+  void UpdateOpacity(float dt);
+
+  // ---- Drawing ----
+  // Fades, then submits every piece with the layer's material, placed by the glyph node.
+  void Draw(const Node* node, float dt);
+  static void Draw(const MeshInfo& meshInfo, const Mat4& matrix, const Material* material,
+                   int layer);
+
+  // ---- Animation ----
+  // One frame of this layer: waits, animates by draw type, then the visibility rules. dt is
+  // the frame time left for this stroke and is reduced by what the layer uses; true when the
+  // glyph may go on to the next stroke in this frame.
+  bool Advance(float& dt, Node* node);
+  // The static, automatic, guide and replay layers; true when the layer does not hold the
+  // frame.
+  bool Animate(float& dt, bool forward);
+  // One frame of tracing; true, with dt untouched, once this stroke is traced.
+  bool InputAnimate(float& dt, Node* node);
+  // The pause of the demonstration between two strokes (either may be none).
+  float GetStrokeChangeTime(const Stroke* from, const Stroke* to) const;
+
+  bool AnimationStarted(bool forward) const;
+  bool AnimationFinished(bool forward) const;
+  bool AnimationStarted(AnimationPos p, bool forward) const;
+  bool AnimationFinished(AnimationPos p, bool forward) const;
+  // This layer over the whole glyph: started on its first stroke, finished on every stroke.
+  bool LayerAnimationStarted(bool forward) const;
+  bool LayerAnimationFinished(bool forward) const;
+
+  // ---- State ----
+  bool advancing() const { return m_advancing; }
+  bool fault() const { return m_fault; }
+  float waitTime() const { return m_fWaitT; }
+  float segmentLength() const { return m_segmentLength; }
+  Vec3 offset() const { return m_Offset; }
+  float fadeTime() const { return m_fadeTime; }
+  float recordAnimDrawTime() const { return m_recordAnimDrawTime; }
+  int lastIndex() const;
+
+ private:
+  bool AnimateStatic(float& dt);
+  bool AnimateAuto(float& dt);
+  bool AnimateGuide(float& dt);
+  bool AnimateRecord(float& dt);
+  void ApplyVisibilityRules();
+  // Capacity for a piece of this stroke, so rebuilding it never grows an array.
+  void ReserveCapacity();
+  void PlaceHand(Node* hand, Node* node) const;
+
+  std::vector<std::unique_ptr<DrawInfo>> m_Draws;
+  float m_fWaitT = 0;
+  // The pause before this stroke has been served (a stroke whose head has not moved yet must
+  // not start the same pause again).
+  bool m_waitServed = false;
+  Vec3 m_Offset;
+  float m_segmentLength = 0.1f;
+  bool m_advancing = false;
+  bool m_fault = false;
+  float m_fadeTime = 0;
+  float m_opacity = 1;
+  float m_targetOpacity = 1;
+  float m_recordAnimDrawTime = 0;
+};
+
+}  // namespace tl
