@@ -10,7 +10,7 @@ namespace tl {
 SdlAudio::SdlAudio(uint32_t device, int sampleRate, int channels)
     : AudioSystem(sampleRate, channels), m_device(device) {
   // Room for the whole lead, so a top-up is mixed in one block.
-  size_t frames = size_t(std::ceil(kMaxAhead * float(sampleRate))) + 1;
+  size_t frames = size_t(std::ceil(kQueueHighSeconds * float(sampleRate))) + 1;
   m_buffer.resize(frames * size_t(channels));
 }
 
@@ -42,22 +42,20 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string* error) {
   return a;
 }
 
-float SdlAudio::queuedSeconds() const {
+int SdlAudio::queuedFrames() const {
   uint32_t bytes = SDL_GetQueuedAudioSize(m_device);
-  return float(bytes) / float(sizeof(float) * size_t(channels())) / float(sampleRate());
+  return int(bytes / (sizeof(float) * size_t(channels())));
 }
 
 void SdlAudio::Advance(float) {
   // The device consumes in real time whatever the frame clock does, so the lead is measured
-  // on the queue itself and topped up to the maximum every frame: with frames shorter than
-  // 40 ms it never drops below the minimum.
-  float ahead = queuedSeconds();
-  if (ahead >= kMaxAhead - 0.002f) return;
-  int frames = int((kMaxAhead - ahead) * float(sampleRate()));
-  frames = std::clamp(frames, 0, int(m_buffer.size() / size_t(channels())));
-  if (frames == 0) return;
+  // on the queue itself and topped up every frame.
+  int frames = FramesToQueue(queuedFrames());
+  frames = std::min(frames, int(m_buffer.size() / size_t(channels())));
+  if (frames <= 0) return;
   Render(m_buffer.data(), frames);
-  SDL_QueueAudio(m_device, m_buffer.data(), uint32_t(size_t(frames) * size_t(channels()) * sizeof(float)));
+  SDL_QueueAudio(m_device, m_buffer.data(),
+                 uint32_t(size_t(frames) * size_t(channels()) * sizeof(float)));
   m_framesQueued += frames;
 }
 

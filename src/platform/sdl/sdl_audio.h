@@ -13,17 +13,14 @@ namespace tl {
 // hold 40 to 80 ms of sound and queues it (no callback, no lock).
 class SdlAudio : public AudioSystem {
  public:
-  static constexpr float kMinAhead = 0.040f;
-  static constexpr float kMaxAhead = 0.080f;
-
   ~SdlAudio() override;
   // None with the reason when no audio device opens (SDL's audio must be initialised).
   static std::unique_ptr<SdlAudio> Open(std::string* error);
 
   void Advance(float deltaTime) override;
 
-  // Seconds of sound waiting in the device's queue.
-  float queuedSeconds() const;
+  // Frames of sound waiting in the device's queue.
+  int queuedFrames() const;
   int64_t framesQueued() const { return m_framesQueued; }
 
  private:

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "platform/camera.h"
+#include "platform/graphics.h"
+#include "platform/node.h"
+#include "sdl/gl_fixture.h"
+
+namespace tl::test {
+namespace {
+
+using GlRendererTest = GlTest;
+
+TEST_F(GlRendererTest, TriangleIsLitInsideAndClearOutside) {
+  Texture target(32, 32);
+  Mesh tri;
+  // Lower-left half of the target (view units are pixels from the bottom left).
+  tri.vertices = {{0, 0, 0}, {32, 0, 0}, {0, 32, 0}};
+  tri.colors.assign(3, Rgba(1, 0, 0, 1));
+  tri.indices = {0, 1, 2};
+  tri.RecalculateBounds();
+  Material m;
+  DrawCommand c = Command(tri, m);
+  RenderInto(target, {&c});
+  ASSERT_TRUE(gl().ReadPixels(target));
+  EXPECT_EQ(PixelAt(target, 3, 28), (Px{255, 0, 0, 255}));  // bottom left, inside
+  EXPECT_EQ(PixelAt(target, 28, 3), (Px{0, 0, 0, 0}));      // top right, outside
+  EXPECT_EQ(PixelAt(target, 20, 31 - 20), (Px{0, 0, 0, 0}));  // x + y > 32: outside
+}
+
+TEST_F(GlRendererTest, ReadBackRowsRunFromTheTop) {
+  // A camera of half height 1 sees y in -1..1; a quad over the upper half must land in the
+  // first rows of the read-back picture.
+  Scene scene;
+  scene.MakeActive();
+  Node* camNode = scene.CreateRoot("GlyphCamera");
+  camNode->setLocalPosition({0, 0, -10});
+  Camera* cam = camNode->AddBehaviour<Camera>();
+  cam->m_orthographicSize = 1;
+  cam->m_backgroundColor = Rgba::clear();
+  cam->targetTexture = std::make_shared<Texture>(16, 16);
+  Mesh upper;
+  Quad(upper, -1, 0, 1, 1, Rgba(0, 1, 0, 1));
+  Material m;
+  Graphics::DrawMesh(&upper, Mat4(), &m, 0);
+  cam->Render();
+  Graphics::ClearSubmissions();
+  Texture& t = *cam->targetTexture;
+  ASSERT_TRUE(gl().ReadPixels(t));
+  EXPECT_EQ(PixelAt(t, 8, 0), (Px{0, 255, 0, 255}));
+  EXPECT_EQ(PixelAt(t, 8, 7), (Px{0, 255, 0, 255}));
+  EXPECT_EQ(PixelAt(t, 8, 8), (Px{0, 0, 0, 0}));
+  EXPECT_EQ(PixelAt(t, 8, 15), (Px{0, 0, 0, 0}));
+}
+
+TEST_F(GlRendererTest, TextureRowsFromTheTopShowUpright) {
+  // Two rows: red on top, blue below; texture coordinate v = 1 is the top of the picture.
+  auto tex = std::make_shared<Texture>(1, 2);
+  tex->pixels() = {255, 0, 0, 255, 0, 0, 255, 255};
+  tex->repeat = false;
+  tex->MarkChanged();
+  Material m;
+  m.texture = tex;
+  Mesh q;
+  Quad(q, 0, 0, 8, 8);
+  Texture target(8, 8);
+  DrawCommand c = Command(q, m);
+  RenderInto(target, {&c});
+  ASSERT_TRUE(gl().ReadPixels(target));
+  EXPECT_EQ(PixelAt(target, 4, 0), (Px{255, 0, 0, 255}));
+  EXPECT_EQ(PixelAt(target, 4, 7), (Px{0, 0, 255, 255}));
+}
+
+TEST_F(GlRendererTest, AlphaBlendsOverOpaqueAndReadsBackStraight) {
+  auto half = std::make_shared<Texture>(2, 2);
+  for (size_t i = 0; i < half->pixels().size(); i += 4) {
+    half->pixels()[i] = 255;
+    half->pixels()[i + 1] = 255;
+    half->pixels()[i + 2] = 255;
+    half->pixels()[i + 3] = 128;
+  }
+  half->MarkChanged();
+  Material over;
+  over.texture = half;
+  Material opaque;
+  opaque.transparent = false;
+  Mesh back, front;
+  Quad(back, 0, 0, 8, 8, Rgba(0, 0, 1, 1));
+  Quad(front, 0, 0, 8, 8);
+  DrawCommand b = Command(back, opaque), f = Command(front, over);
+
+  struct Case {
+    const char* name;
+    bool withBackground;
+    Px expected;
+  };
+  const Case cases[] = {
+      // Half white over blue.
+      {"over opaque", true, {128, 128, 255, 255}},
+      // On a clear target the colour stays white; only the alpha is partial.
+      {"over clear", false, {255, 255, 255, 128}},
+  };
+  for (const Case& k : cases) {
+    Texture target(8, 8);
+    if (k.withBackground) RenderInto(target, {&b, &f});
+    else RenderInto(target, {&f});
+    ASSERT_TRUE(gl().ReadPixels(target));
+    EXPECT_TRUE(Near(PixelAt(target, 4, 4), k.expected))
+        << k.name << ": " << PixelAt(target, 4, 4) << " expected " << k.expected;
+  }
+}
+
+TEST_F(GlRendererTest, ChangedMeshIsUploadedAgain) {
+  Mesh q;
+  Quad(q, 0, 0, 4, 4, Rgba(1, 0, 0, 1));
+  Material m;
+  Texture target(4, 4);
+  DrawCommand c = Command(q, m);
+  RenderInto(target, {&c});
+  ASSERT_TRUE(gl().ReadPixels(target));
+  EXPECT_EQ(PixelAt(target, 2, 2), (Px{255, 0, 0, 255}));
+  q.colors.assign(4, Rgba(0, 1, 0, 1));
+  q.MarkChanged();
+  RenderInto(target, {&c});
+  ASSERT_TRUE(gl().ReadPixels(target));
+  EXPECT_EQ(PixelAt(target, 2, 2), (Px{0, 255, 0, 255}));
+}
+
+TEST_F(GlRendererTest, MaterialColourTintsAndMissingTextureIsWhite) {
+  Mesh q;
+  Quad(q, 0, 0, 4, 4, Rgba(1, 1, 0, 1));
+  Material m;
+  m.color = Rgba(0.5f, 1, 1, 1);
+  Texture target(4, 4);
+  DrawCommand c = Command(q, m);
+  RenderInto(target, {&c});
+  ASSERT_TRUE(gl().ReadPixels(target));
+  EXPECT_TRUE(Near(PixelAt(target, 2, 2), Px{128, 255, 0, 255})) << PixelAt(target, 2, 2);
+}
+
+TEST_F(GlRendererTest, LitQuadIsBrightestAtItsLight) {
+  Mesh q;
+  Quad(q, 0, 0, 32, 32);
+  Material lit("lit_quad");
+  lit.transparent = false;
+  lit.color = Rgba(0.5f, 0.5f, 0.5f, 1);
+  lit.SetFloat("_UVRatio", 1);
+  lit.SetFloat("_LightU", 0.25f);
+  lit.SetFloat("_LightV", 0.75f);
+  lit.SetFloat("_LightR", 0.25f);
+  lit.SetFloat("_LightI", 0.4f);
+  Texture target(32, 32);
+  DrawCommand c = Command(q, lit);
+  RenderInto(target, {&c});
+  ASSERT_TRUE(gl().ReadPixels(target));
+  // The light sits a quarter in from the left and a quarter down from the top.
+  Px atLight = PixelAt(target, 8, 8), far = PixelAt(target, 28, 28);
+  EXPECT_GT(atLight.r, 200);
+  EXPECT_TRUE(Near(far, Px{128, 128, 128, 255})) << far;
+  // Without intensity the quad is its plain colour.
+  lit.SetFloat("_LightI", 0);
+  RenderInto(target, {&c});
+  ASSERT_TRUE(gl().ReadPixels(target));
+  EXPECT_TRUE(Near(PixelAt(target, 8, 8), Px{128, 128, 128, 255})) << PixelAt(target, 8, 8);
+}
+
+TEST_F(GlRendererTest, ReadPixelsOfATextureNeverRenderedFails) {
+  Texture never(4, 4);
+  EXPECT_FALSE(gl().ReadPixels(never));
+}
+
+}  // namespace
+}  // namespace tl::test
