@@ -14,6 +14,7 @@
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/texture.h"
+#include "support/paths.h"
 
 namespace tl::test {
 
@@ -45,7 +46,8 @@ class GlTest : public ::testing::Test {
     o.audio = false;
     o.width = kScreenW;
     o.height = kScreenH;
-    if (const char* assets = std::getenv("TRACELING_ASSETS")) o.assetsRoot = assets;
+    const char* assets = std::getenv("TRACELING_ASSETS");
+    o.assetsRoot = assets && *assets ? assets : BinaryDir() + "/assets";
     std::string error;
     if (!s_platform->Start(o, &error)) {
       s_error = error;
