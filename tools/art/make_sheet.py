@@ -26,7 +26,7 @@ PICTURE_ROWS = [
                  "button_replay", "button_home", "button_settings", "button_parents"]),
     ("Avatars", ["avatar_cat", "avatar_dog", "avatar_bear", "avatar_rabbit", "avatar_owl",
                  "avatar_frog"]),
-    ("Mini-games", ["balloon", "ball"]),
+    ("Mini-games and panels", ["balloon", "balloon_tint", "ball", "panel", "background"]),
 ]
 CELL = 150
 LABEL = 22
@@ -93,8 +93,9 @@ def main():
                 cx, cy = x + CELL / 2, y + (CELL - 8) / 2
                 body.append(f'<path d="M {cx - 6} {cy} H {cx + 6} M {cx} {cy - 6} V {cy + 6}" '
                             f'stroke="#e0245e" stroke-width="1.5"/>')
-            body.append(text(x + CELL / 2, y + CELL + 8, f"{name} {w}x{h}", 12))
-        y += CELL + LABEL
+            body.append(text(x + CELL / 2, y + CELL + 4, name, 12))
+            body.append(text(x + CELL / 2, y + CELL + 18, f"{w}x{h}", 11))
+        y += CELL + LABEL + 14
 
     body.append(text(20, y + 16, "Stroke looks (materials over their textures)", 18, "start", "bold"))
     y += 30

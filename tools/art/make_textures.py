@@ -90,6 +90,14 @@ def fractal(seed, cells_x, cells_y, octaves):
     return at
 
 
+def speckles(seed, cells):
+    """A random value per cell of a square grid of cells x cells over the tile (round specks
+    on screen, since the tile covers a square of the stroke)."""
+    rng = random.Random(seed)
+    grid = [[rng.random() for _ in range(cells)] for _ in range(cells)]
+    return lambda x, y: grid[min(int(y * cells), cells - 1)][min(int(x * cells), cells - 1)]
+
+
 def image(width, height, pixel):
     """pixel(x, y) with x, y texel centres in 0..1 returns (grey, alpha) in 0..1."""
     out = bytearray(width * height * 4)
@@ -122,52 +130,43 @@ def soft():
 
 def crayon():
     """Wax on paper: the paper's tooth leaves small gaps, the wax lays streaks along the
-    stroke and the edges are rough."""
-    tooth = fractal(11, 16, 4, 3)       # paper grain, about 1/16 of the width
-    streak = fractal(12, 2, 14, 2)       # long along u, narrow across
-    edge = fractal(13, 6, 1, 2)          # where each edge wanders
-    speck = random.Random(14)
-    specks = [[speck.random() for _ in range(RW)] for _ in range(RH)]
+    stroke and the edges are a little rough."""
+    tooth = fractal(11, 20, 20, 3)      # paper grain, round, about 1/20 of the width
+    streak = fractal(12, 2, 12, 2)      # long along u, narrow across
+    edge = fractal(13, 8, 8, 2)         # where each edge wanders
+    specks = speckles(14, 40)
 
     def pixel(x, y):
-        wobble = (edge(x, 0.25) - 0.5) * 0.10
-        wobble2 = (edge(x, 0.75) - 0.5) * 0.10
-        d = min(y - wobble, 1 - y + wobble2)
-        body = smoothstep(0.02, 0.10, d)
+        d = min(y - (edge(x, 0.2) - 0.5) * 0.07, 1 - y + (edge(x, 0.8) - 0.5) * 0.07)
+        body = smoothstep(0.03, 0.11, d)
         t = tooth(x, y)
         s = streak(x, y)
-        a = body * (0.55 + 0.55 * smoothstep(0.30, 0.62, t)) * (0.72 + 0.38 * s)
-        # the paper's highest points stay bare: a few clear specks
-        if specks[int(y * RH)][int(x * RW)] > 0.93 and t < 0.5:
-            a *= 0.35
-        grey = 0.90 + 0.10 * s
-        return grey, min(a, 1.0)
+        a = body * (0.50 + 0.60 * smoothstep(0.34, 0.60, t)) * (0.70 + 0.42 * s)
+        if specks(x, y) > 0.90 and t < 0.52:
+            a *= 0.3  # the paper's highest points stay bare
+        return 0.90 + 0.10 * s, min(a, 1.0)
 
     return image(RW, RH, pixel)
 
 
 def chalk():
-    """Chalk on a board: dusty, broken coverage, ragged edges and a little dust beside them."""
-    grain = fractal(21, 24, 6, 3)
-    clumps = fractal(22, 5, 2, 2)
-    edge = fractal(23, 10, 1, 2)
-    dust = random.Random(24)
-    dots = [[dust.random() for _ in range(RW)] for _ in range(RH)]
+    """Chalk: dusty, broken coverage, ragged edges and a little dust beside them."""
+    grain = fractal(21, 24, 24, 3)
+    clumps = fractal(22, 4, 4, 2)
+    edge = fractal(23, 6, 6, 3)
+    holes = speckles(24, 48)
 
     def pixel(x, y):
-        w1 = (edge(x, 0.2) - 0.5) * 0.16
-        w2 = (edge(x, 0.8) - 0.5) * 0.16
-        d = min(y - 0.02 - w1, 0.98 - y + w2)
-        body = smoothstep(0.0, 0.08, d)
+        d = min(y - 0.03 - (edge(x, 0.2) - 0.5) * 0.14, 0.97 - y + (edge(x, 0.8) - 0.5) * 0.14)
+        body = smoothstep(0.0, 0.07, d)
         g = grain(x, y)
-        c = clumps(x, y)
-        cover = smoothstep(0.28, 0.58, g * 0.75 + c * 0.35)
-        a = body * (0.25 + 0.75 * cover)
-        r = dots[int(y * RH)][int(x * RW)]
-        if r > 0.82:
-            a *= 0.4  # fine holes all over
-        if body < 0.2 and r > 0.965:
-            a = max(a, 0.55)  # dust beside the edge
+        cover = smoothstep(0.30, 0.56, g * 0.72 + clumps(x, y) * 0.36)
+        a = body * (0.22 + 0.78 * cover)
+        r = holes(x, y)
+        if r > 0.80:
+            a *= 0.45  # fine holes all over
+        if 0.0 < body < 0.25 and r > 0.95:
+            a = max(a, 0.5)  # dust beside the edge
         return 0.95 + 0.05 * g, a
 
     return image(RW, RH, pixel)
@@ -176,7 +175,7 @@ def chalk():
 def paint():
     """Felt pen or paint: smooth and even, a touch darker and denser at the edges where the
     ink pools, with faint tracks of the tip along the stroke."""
-    tracks = fractal(31, 1, 10, 2)
+    tracks = fractal(31, 2, 10, 2)
 
     def pixel(x, y):
         a = edge_profile(y, 0.07)
@@ -191,9 +190,9 @@ def paint():
 def pencil():
     """Graphite: a light, fine grain that lets the paper show through, densest along the
     middle of the line."""
-    fine = fractal(41, 64, 16, 2)
-    drag = fractal(42, 3, 24, 2)
-    edge = fractal(43, 12, 1, 2)
+    fine = fractal(41, 40, 40, 2)
+    drag = fractal(42, 2, 28, 2)
+    edge = fractal(43, 10, 10, 2)
 
     def pixel(x, y):
         w1 = (edge(x, 0.3) - 0.5) * 0.08
@@ -220,7 +219,7 @@ def capsule(x, y, length, thickness, cx=0.5, cy=0.5, soft=0.05):
 
 def guide():
     """The guide that runs ahead of the child: round-ended dashes, one per stroke width."""
-    return image(128, 64, lambda x, y: (1.0, capsule(x, y, 0.56, 0.56, soft=0.05)))
+    return image(128, 64, lambda x, y: (1.0, capsule(x, y, 0.62, 0.44, soft=0.05)))
 
 
 def line_solid():
