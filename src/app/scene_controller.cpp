@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/font_table.h"
+#include "audio/sound_player.h"
 #include "geometry/svg.h"
 #include "input/touch_input.h"
 #include "platform/analytics.h"
@@ -19,7 +20,10 @@ namespace tl {
 
 TL_REGISTER_BEHAVIOUR(SceneController);
 
-SceneController::SceneController() = default;
+SceneController::SceneController() {
+  for (auto& tracks : glyphSetssAudioTracks)
+    tracks.assign(2, GlyphsAudioTrackState::NA);
+}
 
 SceneController::~SceneController() {
   if (s_instance == this) s_instance = nullptr;
@@ -36,8 +40,11 @@ void SceneController::Awake() {
   DebugHelper::InitializeCrashReports();
   TouchInput::Init();
   ReadTables();
-  // The sound player, the settings, the selected glyph font and the glyph sets follow the
-  // tables, in this order, as they join the controller.
+  m_soundPlayer = std::make_unique<SoundPlayer>(node());
+  SetVolumes();
+  LoadSettings();
+  selectedFontSVG = LoadFont(GetSelectedFontName());
+  LoadGlyphs();
 }
 
 void SceneController::ReadTables() {
@@ -64,9 +71,10 @@ void SceneController::setSelectedLanguage(int index) {
 }
 
 void SceneController::LanguageChanged() {
-  // The region's defaults for the new language, the glyph font and sets of that language and
-  // saving follow here once profiles and fonts are part of the controller; until then the
-  // language change only switches the texts.
+  SetDefaultSettings(GetLanguageId(m_selectedLanguage), m_region);
+  selectedFontSVG = LoadFont(GetSelectedFontName());
+  LoadGlyphs();
+  SaveSettings(-1);
 }
 
 void SceneController::GetLanguageAndRegion(std::string& language, std::string& region) const {
@@ -87,6 +95,7 @@ void SceneController::Update() {
   // The back key sends the app to the background; nothing else changes.
   if (p.input && p.input->GetKeyUp(Key::Escape) && p.device) p.device->MoveTaskToBack();
   TouchInput::Sample();
+  if (m_soundPlayer) m_soundPlayer->Advance();
 }
 
 void SceneController::OnGUI() {
@@ -100,8 +109,10 @@ void SceneController::OnGUI() {
   std::snprintf(m_overlayText, sizeof m_overlayText, "%s_%s", language.c_str(), region.c_str());
   p.overlay->Label(RectF(0, float(h), float(w), float(h)), m_overlayText, h, Rgba::black(),
                    TextAnchor::UpperLeft);
-  if (m_settingsFromFile) {
-    std::snprintf(m_overlayText, sizeof m_overlayText, "Save:%s", m_savedLanguageId.c_str());
+  const auto& profile = saveData.profiles[size_t(m_selectedProfile)];
+  if (settingsLoaded && profile) {
+    std::snprintf(m_overlayText, sizeof m_overlayText, "Save:%s",
+                  profile->selectedLanguageId ? profile->selectedLanguageId->c_str() : "");
     p.overlay->Label(RectF(0, float(2 * h), float(w), float(h)), m_overlayText, h, Rgba::black(),
                      TextAnchor::UpperLeft);
   }

@@ -1,17 +1,52 @@
 #pragma once
 
+#include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/text_table.h"
+#include "exercise/difficulty_level.h"
+#include "exercise/letter_progression_level.h"
+#include "render/letter.h"
+#include "persistence/save_data.h"
 #include "platform/behaviour.h"
+#include "platform/audio_clip.h"
 #include "platform/camera.h"
+#include "platform/fields.h"
+#include "platform/node.h"
 #include "platform/object.h"
 
 namespace tl {
 
+class AudioSource;
 class SVG;
+class SoundPlayer;
+
+// A depth offset for the glyphs of one set.
+struct GlyphsetOffset {
+  std::string id;  // a label for the set
+  float zOffset = 0;
+  template <class V>
+  void VisitFields(V& v) {
+    v.config("id", id);
+    v.config("zOffset", zOffset);
+  }
+};
+
+// The points of a set needed for its reward levels 1 to 4.
+struct RewardUnlockPoints {
+  std::string m_id;
+  std::array<int, 4> m_unlockPoints{};
+  RewardUnlockPoints() = default;
+  explicit RewardUnlockPoints(std::string id) : m_id(std::move(id)) {}
+  template <class V>
+  void VisitFields(V& v) {
+    v.config("m_id", m_id);
+    v.config("m_unlockPoints", m_unlockPoints);
+  }
+};
 
 // The application controller: one object for the whole run that owns the global state (text
 // tables and option lists, the selected glyph font, the settings of the selected profile).
@@ -23,6 +58,12 @@ class SceneController : public Behaviour {
  public:
   SceneController();
   ~SceneController() override;
+
+  enum class ExerciseType { Unkonwn = -1, ABC = 0, abc = 1, num = 2, sign = 3, custom = 4 };
+  enum class GlyphsAudioTrackState { NA = 0, Off = 1, On = 2 };
+  enum class DifficultyLockType { None = 0, FixedLevel = 1, MaxLevel = 2, Preset = 3 };
+  enum class DifficultyPreset { Easy = 0, Hard = 1 };
+  enum class RewardUnlockType { NoRewards = 0, LevelCompleteUnlock = 1, PointsUnlock = 2 };
 
   // Assigned during start-up and never cleared while the controller lives.
   static SceneController* instance() { return s_instance; }
@@ -48,7 +89,15 @@ class SceneController : public Behaviour {
   float volumeMusic = 0.5f;
   float volumeVoice = 1;
   float volumeSFX = 1;
-
+  Ref<AudioSource> uiAudioSource;
+  std::vector<GlyphsetOffset> m_glyphsetOffsets;
+  std::vector<DifficultyLevel> m_difficultyLevels;
+  std::vector<LetterProgressionLevel> letterProgressionLevels;
+  DifficultyLockType m_difficultyLockType = DifficultyLockType::FixedLevel;
+  RewardUnlockType m_rewardsUnlockType = RewardUnlockType::NoRewards;
+  std::array<RewardUnlockPoints, 4> m_rewardsUnlockPoints{
+      RewardUnlockPoints("ABC"), RewardUnlockPoints("abc"), RewardUnlockPoints("num"),
+      RewardUnlockPoints("sign")};
   template <class V>
   void VisitFields(V& v) {
     v.config("m_targetFrameRate", m_targetFrameRate);
@@ -68,9 +117,16 @@ class SceneController : public Behaviour {
     v.config("m_RateReqAtPoints", m_RateReqAtPoints);
     v.config("m_RateCooldownHours", m_RateCooldownHours);
     v.config("m_glyphRenderCamera", m_glyphRenderCamera);
+    v.config("m_glyphsetOffsets", m_glyphsetOffsets);
+    v.config("m_difficultyLockType", m_difficultyLockType);
+    v.config("m_difficultyLevels", m_difficultyLevels);
+    v.config("letterProgressionLevels", letterProgressionLevels);
+    v.config("m_rewardsUnlockType", m_rewardsUnlockType);
+    v.config("m_rewardsUnlockPoints", m_rewardsUnlockPoints);
     v.config("volumeMusic", volumeMusic);
     v.config("volumeVoice", volumeVoice);
     v.config("volumeSFX", volumeSFX);
+    v.config("uiAudioSource", uiAudioSource);
     v.state("m_selectedLanguage", m_selectedLanguage);
     v.state("m_region", m_region);
   }
@@ -94,24 +150,184 @@ class SceneController : public Behaviour {
   void GetLanguageAndRegion(std::string& language, std::string& region) const;
   static std::string EscapeURL(std::string_view text);
 
+  // ---- Fonts and glyph sets ----
+  std::shared_ptr<SVG> selectedFontSVG;
+  int m_selectedFont = 0;
+  std::array<std::vector<std::string>, 5> glyphSets;
+  ExerciseType exerciseType = ExerciseType::ABC;
+  std::map<std::string, std::string, std::less<>> m_audioGlyphs;
+  std::array<std::vector<GlyphsAudioTrackState>, 4> glyphSetssAudioTracks;
+  std::array<std::string, 4> m_guideLayerNames;
+
+  // "Fonts/" + name with the stroke orders of "Localization/" + name.
+  std::shared_ptr<SVG> LoadFont(std::string_view fontName) const;
+  std::string GetSelectedFontName() const;
+  int selectedFont() const { return m_selectedFont; }
+  void setSelectedFont(int index);
+  const SVG* GetGlyphFontSVG(std::string_view glyphId) const;
+  bool isARewardGlyph(std::string_view glyphId) const;
+
+  void LoadGlyphs();
+  const std::vector<std::string>& glyphSet() const;
+  const std::vector<std::string>& levelRewardGlyphSet() const;
+  ExerciseType GetGlyphset(std::string_view glyphId) const;
+  std::string GetNextGlyph(std::string_view glyphId) const;
+  std::string GetPrevGlyph(std::string_view glyphId) const;
+  // Empty when the glyph is in none of the four sets.
+  std::string GetGuideLayerName(std::string_view glyphId) const;
+  float GetGlyphZOffset(std::string_view glyphId) const;
+
+  std::string GetGlyphAudioName(std::string_view glyphId) const;
+  AudioClipPtr GetGlyphAudioTrack(std::string_view glyphId, int track) const;
+  int GetGlyphsAudioTracksCount() const { return int(glyphSetssAudioTracks[0].size()); }
+  bool HaveGlyphsAudioTrack(int track, int type) const;
+  bool IsGlyphsAudioTrackActive(int track, int type) const;
+  bool IsGlyphsAudioTrackAvailable(int track, int type) const;
+  void SetGlyphsAudioTrackActive(int track, bool active, int type);
+  void SetActiveGlyphAudioTracks(std::string_view tracks, int type);
+  std::string GetActiveGlyphAudioTracks(int type) const;
+
+  Node* background() const { return m_background.get(); }
+  void setBackground(Node* node);
+
+  // ---- Progression, difficulty and rewards ----
+  std::map<std::string, int, std::less<>> lettersProgression;
+  int m_pointsCount = 0;
+  std::array<int, 4> m_glyphsetsPointsCount{};
+  int m_selectedDifficultyLevel = 0;
+  DifficultyPreset m_selectedDifficultyPreset = DifficultyPreset::Easy;
+
+  int GetProgression(std::string_view glyphId) const;
+  void SetProgression(std::string_view glyphId, int value);
+  void AddProgression(std::string_view glyphId, int points);
+  void ResetProgression();
+  int GetLetterProgressionLevel(int score) const;
+  int GetLetterProgressionLevel(std::string_view glyphId) const {
+    return GetLetterProgressionLevel(GetProgression(glyphId));
+  }
+  std::string GetLetterProgressionLevelId(int score) const;
+  int GetStartedGlyphsCount() const { return int(lettersProgression.size()); }
+  int GetFinishedGlyphsCount() const;
+  int GetPointsCount() const { return m_pointsCount; }
+  int GetGlyphsetPointsCount(int type) const;
+  int GetCurrentPointsCount() const;
+  int GetCurrentGlyphsetPointsCount(int type) const;
+
+  int selectedDifficultyLevel() const { return m_selectedDifficultyLevel; }
+  void setSelectedDifficultyLevel(int index);
+  DifficultyPreset selectedDifficultyPreset() const { return m_selectedDifficultyPreset; }
+  void setSelectedDifficultyPreset(DifficultyPreset preset);
+  std::vector<std::string> GetDifficultyLevelIds() const;
+  std::vector<std::string> GetDifficultyPresetIds() const {
+    return {"DIFFICULTY_EASY", "DIFFICULTY_HARD"};
+  }
+  std::string GetDifficultyLevelId(int index) const;
+  std::string GetSelectedDifficultyLevelId() const {
+    return GetDifficultyLevelId(m_selectedDifficultyLevel);
+  }
+  std::string GetSelectedDifficultyPresetId() const {
+    return m_selectedDifficultyPreset == DifficultyPreset::Hard ? "DIFFICULTY_HARD"
+                                                                : "DIFFICULTY_EASY";
+  }
+  bool DifficultyLevelLockActive() const;
+  bool DifficultyPresetActive(DifficultyPreset preset) const {
+    return m_difficultyLockType == DifficultyLockType::Preset &&
+           m_selectedDifficultyPreset == preset;
+  }
+  // -1 when no difficulty level is configured.
+  int GetDifficultyLevelIdx(std::string_view glyphId) const;
+  // Null when no difficulty level is configured.
+  const DifficultyLevel* GetDifficultyLevel(std::string_view glyphId) const;
+
+  int GetRewardUnlockPoints(int rewardLevel, int type) const;
+  float GetRewardProgress(int rewardLevel, int type) const;
+  bool CanPlayReward(int rewardLevel, int type) const {
+    return GetRewardProgress(rewardLevel, type) == 1.0f;
+  }
+
+  // ---- Profiles and settings ----
+  SaveData6 saveData;
+  bool settingsLoaded = false;
+  int m_selectedProfile = 0;
+  std::array<std::string, 3> defaultProfileNames{"TEXT_ID_PROFILE_A", "TEXT_ID_PROFILE_B",
+                                                 "TEXT_ID_PROFILE_C"};
+  NullableString m_profileName;
+  int m_selectedProfileImage = 0;
+  int m_selectedHand = 0;
+  int m_letterFormation = 0;
+  int m_selectedLineGuides = 0;
+  bool m_childLocked = false;
+  bool m_useMiniGames = true;
+  bool m_muteMusic = false, m_muteVoice = false, m_muteSFX = false;
+  DateTime m_firstRunTime, m_lastReviewRequest;
+
+  // The values of the first row found for language_region, then region or language (region
+  // first when asked), then the other, then "EN": language id, font, formation rule and audio
+  // tracks.
+  std::array<std::string, 4> LoadDefaultSettings(const std::string& language,
+                                                 const std::string& region,
+                                                 bool regionFirst) const;
+  void SetDefaultSettings(const std::string& language, const std::string& region);
+  void LoadSettings();
+  // Writes the settings of the selected profile; newSelectedProfile < 0 keeps the selection.
+  void SaveSettings(int newSelectedProfile);
+
+  int selectedProfile() const { return m_selectedProfile; }
+  void setSelectedProfile(int slot);
+  std::string profileName() const;
+  void setProfileName(const NullableString& name);
+  int selectedProfileImage() const { return m_selectedProfileImage; }
+  void setSelectedProfileImage(int image);
+  int GetProfileImage(int slot) const;
+  bool childLocked() const { return m_childLocked; }
+  void setChildLocked(bool locked);
+  int selectedHand() const { return m_selectedHand; }
+  void setSelectedHand(int index);
+  int letterFormation() const { return m_letterFormation; }
+  void setLetterFormation(int index);
+  int selectedLineGuides() const { return m_selectedLineGuides; }
+  void setSelectedLineGuides(int index);
+  std::string GetSelectedHandId() const;
+  std::string GetSelectedLetterFormationId() const;
+  std::string GetSelectedLineGuidesId() const;
+  std::string GetSelectedLetterFormationName() const;
+  bool useMiniGames() const { return m_useMiniGames; }
+  void setUseMiniGames(bool use);
+  bool MiniGamesEnabled() const { return m_EnableMiniGames && m_useMiniGames; }
+  bool muteMusic() const { return m_muteMusic; }
+  bool muteVoice() const { return m_muteVoice; }
+  bool muteSFX() const { return m_muteSFX; }
+  void setMuteMusic(bool mute);
+  void setMuteVoice(bool mute);
+  void setMuteSFX(bool mute);
+  void SetVolumes();
+
+  SoundPlayer* soundPlayer() const { return m_soundPlayer.get(); }
+
   // ---- Hooks ----
   void Awake() override;
   void Update() override;
   void OnGUI() override;
 
-  // Whether the settings came from a save file, and the language id stored in the selected
-  // profile's record (shown by the locale overlay).
-  bool settingsLoadedFromFile() const { return m_settingsFromFile; }
-  const std::string& savedLanguageId() const { return m_savedLanguageId; }
 
  private:
   void ReadTables();
   void LanguageChanged();
+  void EmitAchievements(int increment, bool started, bool finished);
+  std::string StepGlyph(std::string_view glyphId, int step) const;
 
-  bool m_settingsFromFile = false;
-  std::string m_savedLanguageId;
+  Ref<Node> m_background;
+  std::unique_ptr<SoundPlayer> m_soundPlayer;
+  void ApplyMutes();
+
   char m_overlayText[96] = {};
   static inline SceneController* s_instance = nullptr;
 };
+
+TL_ENUM_NAMES(SceneController::ExerciseType, Unkonwn, ABC, abc, num, sign, custom)
+TL_ENUM_NAMES(SceneController::GlyphsAudioTrackState, NA, Off, On)
+TL_ENUM_NAMES(SceneController::DifficultyLockType, None, FixedLevel, MaxLevel, Preset)
+TL_ENUM_NAMES(SceneController::DifficultyPreset, Easy, Hard)
+TL_ENUM_NAMES(SceneController::RewardUnlockType, NoRewards, LevelCompleteUnlock, PointsUnlock)
 
 }  // namespace tl

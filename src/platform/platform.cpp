@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/analytics.h"
+#include "platform/audio.h"
 #include "platform/debug_overlay.h"
 #include "platform/device.h"
 #include "platform/files.h"

@@ -5,6 +5,7 @@
 namespace tl {
 
 class Analytics;
+class AudioSystem;
 class DebugOverlay;
 class Device;
 class Files;
@@ -40,6 +41,8 @@ class Platform {
   std::unique_ptr<UiHitTest> uiHitTest;
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<DebugOverlay> overlay;
+  // Mixed once per frame on the main thread, after Update.
+  std::unique_ptr<AudioSystem> audio;
 
  private:
   static inline Platform* s_current = nullptr;

@@ -311,9 +311,9 @@ TEST_F(SoundPlayerTest, SoundPlayOnAnOwnedChannel) {
 }
 
 TEST(AudioSourceTest, ChannelsComeConfiguredFromTheSceneFileAndCopies) {
-  HeadlessAudio audio;
   HeadlessPlatform platform(test::TestDataDir());
   platform.Install();
+  HeadlessAudio& audio = platform.headlessAudio();
   Scene scene;
   std::string error;
   ASSERT_TRUE(SceneLoader::LoadText(scene, R"({"roots": [{"name": "Controller", "components": [

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "platform/analytics.h"
+#include "platform/audio.h"
+#include "platform/headless/headless_audio.h"
 #include "platform/debug_overlay.h"
 #include "platform/device.h"
 #include "platform/headless/recording_renderer.h"
@@ -38,9 +40,12 @@ HeadlessPlatform::HeadlessPlatform(std::string assetsRoot, std::string dataFolde
   uiHitTest = std::make_unique<RectUiHitTest>();
   renderer = std::make_unique<RecordingRenderer>();
   overlay = std::make_unique<RecordingDebugOverlay>();
+  audio = std::make_unique<HeadlessAudio>();
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
+  // Channels still attached to nodes outlive the platform in some tests; they find no mixer.
+  audio.reset();
   if (m_ownsDataFolder && !m_dataFolder.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(m_dataFolder, ec);
@@ -60,6 +65,7 @@ RectUiHitTest& HeadlessPlatform::uiRects() { return static_cast<RectUiHitTest&>(
 RecordingRenderer& HeadlessPlatform::recordingRenderer() {
   return static_cast<RecordingRenderer&>(*renderer);
 }
+HeadlessAudio& HeadlessPlatform::headlessAudio() { return static_cast<HeadlessAudio&>(*audio); }
 RecordingDebugOverlay& HeadlessPlatform::recordedOverlay() {
   return static_cast<RecordingDebugOverlay&>(*overlay);
 }

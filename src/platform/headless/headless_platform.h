@@ -7,6 +7,7 @@
 namespace tl {
 
 class FixedLocale;
+class HeadlessAudio;
 class HeadlessDevice;
 class RecordingAnalytics;
 class RecordingDebugOverlay;
@@ -29,6 +30,7 @@ class HeadlessPlatform : public Platform {
   RectUiHitTest& uiRects();
   RecordingRenderer& recordingRenderer();
   RecordingDebugOverlay& recordedOverlay();
+  HeadlessAudio& headlessAudio();
   const std::string& dataFolder() const { return m_dataFolder; }
 
  private:

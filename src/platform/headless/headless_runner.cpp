@@ -1,5 +1,6 @@
 #include "platform/headless/headless_runner.h"
 
+#include "platform/audio.h"
 #include "platform/debug_overlay.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_platform.h"
@@ -12,7 +13,10 @@ HeadlessRunner::HeadlessRunner(HeadlessPlatform& platform, Scene& scene, float d
   Engine::Hooks hooks;
   hooks.pollEvents = [this] { m_platform.scriptedInput().Poll(); };
   hooks.beginOverlay = [this] { m_platform.overlay->BeginFrame(); };
-  hooks.render = [] { Graphics::RenderFrame(); };
+  hooks.render = [this] {
+    if (m_platform.audio) m_platform.audio->Advance(m_dt);
+    Graphics::RenderFrame();
+  };
   m_engine.SetHooks(std::move(hooks));
 }
 
