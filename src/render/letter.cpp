@@ -54,7 +54,7 @@ void Letter::LoadLineGuides(const GlyphDef& glyph, int lineType) {
     kind = &m_Lines[lineType >= 0 && size_t(lineType) < m_Lines.size() ? size_t(lineType) : 0];
   for (const Line& line : lines) {
     StaticLine* s = AddNewStaticLine();
-    s->m_line = line;
+    s->m_line = std::make_unique<Line>(line);
     s->m_node = node();
     if (kind) {
       s->m_weight = kind->m_weight;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 
 #include "geometry/curve.h"
 #include "platform/material.h"
@@ -19,7 +18,8 @@ class StaticLine {
  public:
   float m_weight = 0.5f;
   Vec3 m_offset;
-  std::optional<Line> m_line;
+  // None: the line has no segment yet.
+  std::unique_ptr<Line> m_line;
   // The glyph node whose transform places the line.
   Ref<Node> m_node;
   std::shared_ptr<Material> m_material;

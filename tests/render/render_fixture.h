@@ -1,0 +1,83 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "geometry/svg.h"
+#include "platform/graphics.h"
+#include "platform/material.h"
+#include "platform/node.h"
+#include "platform/time.h"
+#include "render/letter.h"
+#include "render/stroke_layer.h"
+#include "support/paths.h"
+
+namespace tl::test {
+
+inline std::shared_ptr<SVG> LoadDemoFont() {
+  const std::string path = TestDataDir() + "/render/demo_font.svg";
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return SVG::Parse(text.str(), path);
+}
+
+inline LayerInfo MakeLayer(LayerInfo::DrawType type) {
+  LayerInfo info;
+  info.m_drawType = type;
+  info.m_material = std::make_shared<Material>();
+  return info;
+}
+
+// A glyph on its own node, stepped frame by frame without the engine.
+class GlyphTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Time::Reset();
+    m_scene.MakeActive();
+    m_font = LoadDemoFont();
+    ASSERT_TRUE(m_font);
+  }
+  void TearDown() override { Graphics::ClearSubmissions(); }
+
+  // An inactive glyph with these layers; Activate() loads and starts it.
+  Letter* MakeGlyph(const std::string& id, std::vector<LayerInfo> layers) {
+    Node* node = m_scene.CreateRoot("Glyph_" + id, false);
+    Letter* letter = node->AddBehaviour<Letter>();
+    letter->m_id = id;
+    letter->m_fontSVG = m_font;
+    letter->m_Layers = std::move(layers);
+    return letter;
+  }
+  Letter* Activate(Letter* letter) {
+    letter->node()->SetActive(true);
+    return letter;
+  }
+  // One frame as the engine runs it: the clock, the glyph's update, the end of the frame.
+  void Frame(Letter* letter, float dt) {
+    Graphics::ClearSubmissions();
+    Time::Advance(dt);
+    letter->Update();
+    Time::EndFrame();
+  }
+  // Frames until pred holds (at most limit); the number of frames run.
+  template <class Pred>
+  int FramesUntil(Letter* letter, float dt, Pred pred, int limit = 1000) {
+    int n = 0;
+    while (!pred() && n < limit) {
+      Frame(letter, dt);
+      ++n;
+    }
+    return n;
+  }
+
+  Scene m_scene;
+  std::shared_ptr<SVG> m_font;
+};
+
+}  // namespace tl::test
