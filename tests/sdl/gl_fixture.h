@@ -1,8 +1,6 @@
 #pragma once
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cstdlib>
 #include <memory>
@@ -17,19 +15,6 @@
 #include "support/paths.h"
 
 namespace tl::test {
-
-// The GL drivers are unloaded when SDL quits, before the leak check runs, and their leaks would
-// then show without a library name that the suppressions could match. Keeping every loaded
-// library mapped until exit lets the reports name them.
-inline void KeepLoadedLibrariesMapped() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        if (info->dlpi_name && info->dlpi_name[0])
-          dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-}
 
 // One offscreen SDL platform with a real GL ES context for every test of the binary.
 class GlTest : public ::testing::Test {
@@ -56,7 +41,6 @@ class GlTest : public ::testing::Test {
       return;
     }
     s_platform->Install();
-    KeepLoadedLibrariesMapped();
   }
   static void TearDownTestSuite() {
     if (s_platform) s_platform->Uninstall();

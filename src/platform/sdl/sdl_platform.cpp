@@ -1,6 +1,8 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <sys/utsname.h>
 
 #include <chrono>
@@ -237,6 +239,39 @@ void GlDebugOverlay::Draw(GlRenderer& renderer, int width, int height) {
 
 // ---- Platform ----
 
+#ifdef __SANITIZE_ADDRESS__
+namespace {
+// The GL drivers keep allocations until they are unloaded, and they are unloaded before the
+// leak check runs, which then cannot name them. Keeping every loaded library mapped lets the
+// report name the drivers, and the suppressions below (drivers only) apply.
+void KeepDriversMapped() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && info->dlpi_name[0])
+          dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+}  // namespace
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libEGL\n"
+         "leak:libEGL_mesa\n"
+         "leak:libGLX\n"
+         "leak:libGLdispatch\n"
+         "leak:libglapi\n"
+         "leak:libgallium\n"
+         "leak:swrast_dri\n"
+         "leak:libLLVM\n"
+         "leak:libSDL2\n"
+         "leak:libdbus\n"
+         "leak:libX11\n"
+         "leak:libxcb\n"
+         "leak:libasound\n";
+}
+#endif
+
 SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() { Shutdown(); }
@@ -273,6 +308,13 @@ bool SdlPlatform::Start(const SdlOptions& o, std::string* error) {
                 "); without a display, run with --offscreen");
   m_started = true;
   m_videoDriver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  // With no display SDL falls back to its window-less drivers; a window was asked for, so
+  // say so instead of running where nobody can see it.
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (!o.offscreen && !(chosen && *chosen) &&
+      (m_videoDriver == "offscreen" || m_videoDriver == "dummy"))
+    return fail("no display to open a window on (set DISPLAY or WAYLAND_DISPLAY), or run with "
+                "--offscreen to render without one");
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -308,6 +350,10 @@ bool SdlPlatform::Start(const SdlOptions& o, std::string* error) {
                         int(float(o.height) / scale + 0.5f));
     }
   }
+
+#ifdef __SANITIZE_ADDRESS__
+  KeepDriversMapped();
+#endif
 
   m_vsyncPaces = false;
   if (o.vsync) m_vsyncPaces = SDL_GL_SetSwapInterval(1) == 0 && m_videoDriver != "offscreen";
