@@ -187,6 +187,24 @@ class SceneController : public Behaviour {
   void SetActiveGlyphAudioTracks(std::string_view tracks, int type);
   std::string GetActiveGlyphAudioTracks(int type) const;
 
+  // ---- Glyph objects ----
+  // The exercise template of the glyph's progression level; null without levels.
+  Letter* GetGlyphTemplate(std::string_view glyphId) const;
+  // The small (board) template of that level, the reward one for reward glyphs.
+  Letter* GetSmallGlyphTemplate(std::string_view glyphId) const;
+  // A glyph object from the pool of the glyph's small template, at position (the template's
+  // own depth kept), active and set up.
+  Letter* CreateGlyph(std::string_view glyphId, Vec2 position, bool setMaterials);
+  Letter* CreateGlyph(std::string_view glyphId, const Letter* glyphTemplate, Vec3 position,
+                      bool setMaterials);
+  static void DestroyGlyph(Letter* glyph);
+  // Renders the glyph into a picture with the render camera: centred, fitted to 7 units when
+  // fitHeight > 0, in the static material of `level` (-1: the glyph's own level; below -1: the
+  // template's). Reuses `destination` unless it is none or a picture of the assets.
+  std::shared_ptr<Picture> RenderGlyph(std::string_view glyphId,
+                                       std::shared_ptr<Picture> destination, int level,
+                                       float fitHeight);
+
   Node* background() const { return m_background.get(); }
   void setBackground(Node* node);
 
@@ -315,6 +333,8 @@ class SceneController : public Behaviour {
   void LanguageChanged();
   void EmitAchievements(int increment, bool started, bool finished);
   std::string StepGlyph(std::string_view glyphId, int step) const;
+  std::shared_ptr<SVG> GlyphFont(std::string_view glyphId) const;
+  const LetterProgressionLevel* LevelOf(std::string_view glyphId) const;
 
   Ref<Node> m_background;
   std::unique_ptr<SoundPlayer> m_soundPlayer;

@@ -28,6 +28,23 @@ FrameDraws& Draws() {
   return d;
 }
 
+// Opaque first, then transparent far to near; equal depths keep their submission order.
+void SortAndDraw(const Camera& camera, std::vector<const DrawCommand*>& sorted) {
+  std::sort(sorted.begin(), sorted.end(), [](const DrawCommand* a, const DrawCommand* b) {
+    if (a->material->transparent != b->material->transparent) return !a->material->transparent;
+    if (a->sortZ != b->sortZ) return a->sortZ > b->sortZ;
+    return a->order < b->order;
+  });
+  RenderView view;
+  view.viewProjection = camera.viewProjection();
+  view.clearColor = camera.m_backgroundColor;
+  view.clear = camera.m_clear;
+  view.target = camera.targetTexture.get();
+  view.width = camera.pixelWidth();
+  view.height = camera.pixelHeight();
+  Platform::Get().renderer->RenderView(view, sorted);
+}
+
 float CentreZ(const Mesh& mesh, const Mat4& m) {
   return m.MultiplyPoint(mesh.bounds().center).z;
 }
@@ -82,20 +99,17 @@ void Graphics::RenderCamera(const Camera& camera) {
     d.sprites.push_back(c);
   }
   for (const DrawCommand& c : d.sprites) d.sorted.push_back(&c);
-  // Opaque first, then transparent far to near; equal depths keep their submission order.
-  std::sort(d.sorted.begin(), d.sorted.end(), [](const DrawCommand* a, const DrawCommand* b) {
-    if (a->material->transparent != b->material->transparent) return !a->material->transparent;
-    if (a->sortZ != b->sortZ) return a->sortZ > b->sortZ;
-    return a->order < b->order;
-  });
-  RenderView view;
-  view.viewProjection = camera.viewProjection();
-  view.clearColor = camera.m_backgroundColor;
-  view.clear = camera.m_clear;
-  view.target = camera.targetTexture.get();
-  view.width = camera.pixelWidth();
-  view.height = camera.pixelHeight();
-  Platform::Get().renderer->RenderView(view, d.sorted);
+  SortAndDraw(camera, d.sorted);
+}
+
+void Graphics::RenderSubmissionsSince(const Camera& camera, size_t first) {
+  if (!Platform::Installed() || !Platform::Get().renderer) return;
+  FrameDraws& d = Draws();
+  d.sorted.clear();
+  for (size_t i = first; i < d.submitted.size(); ++i)
+    if (!camera.Culls(d.submitted[i].layer)) d.sorted.push_back(&d.submitted[i]);
+  SortAndDraw(camera, d.sorted);
+  if (first < d.submitted.size()) d.submitted.resize(first);
 }
 
 void Graphics::RenderFrame() {

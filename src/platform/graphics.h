@@ -18,6 +18,9 @@ class Graphics {
   // Draws one camera: the frame's submissions and the active picture renderers in its layers,
   // far to near.
   static void RenderCamera(const Camera& camera);
+  // Draws only the submissions from index `first` on (and no pictures), then forgets them:
+  // how a picture of one object is made in the middle of a frame.
+  static void RenderSubmissionsSince(const Camera& camera, size_t first);
   // The end of the frame: every screen camera by depth, present, then forget the submissions.
   static void RenderFrame();
   static void ClearSubmissions();
