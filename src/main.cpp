@@ -69,7 +69,8 @@ bool ParseInt(const char* text, int* out) {
 bool ParseSize(const char* text, int* w, int* h) {
   int a = 0, b = 0;
   char x = 0, extra = 0;
-  if (std::sscanf(text, "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (std::sscanf(text, "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X'))
+    return false;
   if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
   *w = a;
   *h = b;
@@ -91,7 +92,8 @@ long ProcKiB(const char* field) {
   long value = -1;
   size_t n = std::strlen(field);
   while (std::fgets(line, sizeof line, f))
-    if (!std::strncmp(line, field, n) && line[n] == ':') value = std::strtol(line + n + 1, nullptr, 10);
+    if (!std::strncmp(line, field, n) && line[n] == ':')
+      value = std::strtol(line + n + 1, nullptr, 10);
   std::fclose(f);
   return value;
 }
@@ -109,8 +111,10 @@ struct FrameSeries {
   size_t next = 0;
   explicit FrameSeries(size_t capacity) { values.reserve(capacity); }
   void Add(double v) {
-    if (values.size() < values.capacity()) values.push_back(float(v));
-    else values[next++ % values.size()] = float(v);
+    if (values.size() < values.capacity())
+      values.push_back(float(v));
+    else
+      values[next++ % values.size()] = float(v);
   }
   void Print(const char* name) const {
     if (values.empty()) return;
@@ -197,7 +201,8 @@ int main(int argc, char** argv) {
   }
   if (headless) {
     if (!screenshot.empty()) {
-      std::fprintf(stderr, "traceling: --headless draws nothing; use --offscreen for screenshots\n");
+      std::fprintf(stderr,
+                   "traceling: --headless draws nothing; use --offscreen for screenshots\n");
       return 2;
     }
     return RunHeadless(scenePath, frames, fixedDt, argv[0]);
@@ -225,7 +230,7 @@ int main(int argc, char** argv) {
   tl::SdlRunner runner(platform, scene);
   runner.fixedDt = fixedDt;
   tl::Texture shot;
-  FrameSeries cpu(4096), gpu(4096), total(4096);
+  FrameSeries cpu(4096), gpu(4096), swap(4096), total(4096);
   double firstFrame = 0, loopStart = 0, cpuAtLoop = 0;
   int done = 0;
   while (!platform.quitRequested() && (frames < 0 || done < frames)) {
@@ -243,10 +248,12 @@ int main(int argc, char** argv) {
     }
     cpu.Add(runner.lastFrame().cpu);
     gpu.Add(runner.lastFrame().gpu);
+    swap.Add(runner.lastFrame().swap);
     total.Add(runner.lastFrame().total);
   }
   // Quitting before the last frame (closing the window) still leaves a picture.
-  if (!screenshot.empty() && shot.width() == 0) gl.ReadScreen(shot, gl.screenWidth, gl.screenHeight);
+  if (!screenshot.empty() && shot.width() == 0)
+    gl.ReadScreen(shot, gl.screenWidth, gl.screenHeight);
   if (!screenshot.empty()) {
     if (!shot.WritePng(screenshot)) {
       std::fprintf(stderr, "traceling: cannot write %s\n", screenshot.c_str());
@@ -268,6 +275,7 @@ int main(int argc, char** argv) {
                 fixedDt > 0 ? "fixed dt, unpaced" : "real time, paced");
     cpu.Print("frame CPU");
     gpu.Print("frame GPU wait");
+    swap.Print("frame swap");
     total.Print("frame interval");
     std::printf("  draw calls         %d in the last frame\n", gl.lastFrame().drawCalls);
     std::printf("  memory             resident %ld KiB, peak %ld KiB\n", ProcKiB("VmRSS"),

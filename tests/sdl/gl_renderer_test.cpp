@@ -22,8 +22,8 @@ TEST_F(GlRendererTest, TriangleIsLitInsideAndClearOutside) {
   DrawCommand c = Command(tri, m);
   RenderInto(target, {&c});
   ASSERT_TRUE(gl().ReadPixels(target));
-  EXPECT_EQ(PixelAt(target, 3, 28), (Px{255, 0, 0, 255}));  // bottom left, inside
-  EXPECT_EQ(PixelAt(target, 28, 3), (Px{0, 0, 0, 0}));      // top right, outside
+  EXPECT_EQ(PixelAt(target, 3, 28), (Px{255, 0, 0, 255}));    // bottom left, inside
+  EXPECT_EQ(PixelAt(target, 28, 3), (Px{0, 0, 0, 0}));        // top right, outside
   EXPECT_EQ(PixelAt(target, 20, 31 - 20), (Px{0, 0, 0, 0}));  // x + y > 32: outside
 }
 
@@ -101,8 +101,10 @@ TEST_F(GlRendererTest, AlphaBlendsOverOpaqueAndReadsBackStraight) {
   };
   for (const Case& k : cases) {
     Texture target(8, 8);
-    if (k.withBackground) RenderInto(target, {&b, &f});
-    else RenderInto(target, {&f});
+    if (k.withBackground)
+      RenderInto(target, {&b, &f});
+    else
+      RenderInto(target, {&f});
     ASSERT_TRUE(gl().ReadPixels(target));
     EXPECT_TRUE(Near(PixelAt(target, 4, 4), k.expected))
         << k.name << ": " << PixelAt(target, 4, 4) << " expected " << k.expected;

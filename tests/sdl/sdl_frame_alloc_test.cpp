@@ -2,8 +2,8 @@
 
 #include "platform/camera.h"
 #include "platform/debug_overlay.h"
-#include "platform/graphics.h"
 #include "platform/fields.h"
+#include "platform/graphics.h"
 #include "platform/node.h"
 #include "platform/platform.h"
 #include "platform/time.h"
@@ -12,7 +12,9 @@
 
 // The GL driver allocates with the nothrow operator new, which the counting allocator does not
 // replace, and frees through the replaced delete: same heap, different families.
-extern "C" const char* __asan_default_options() { return "alloc_dealloc_mismatch=0"; }
+extern "C" const char* __asan_default_options() {
+  return "alloc_dealloc_mismatch=0";
+}
 
 namespace tl::test {
 namespace {

@@ -234,7 +234,8 @@ void GlRenderer::UploadMesh(const Mesh& mesh) {
   const size_t n = mesh.vertices.size();
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.buffers[0]);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(Vec3)), mesh.vertices.data(), GL_DYNAMIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(Vec3)), mesh.vertices.data(),
+               GL_DYNAMIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
   // Missing or short arrays fall back to constant attributes: uv (0, 0), colour white.
@@ -403,7 +404,8 @@ void ReadInto(std::vector<uint8_t>& pixels, std::vector<uint8_t>& staging, int w
       if (a == 255 || a == 0) {
         std::memcpy(d + x, s + x, 4);
       } else {
-        for (int k = 0; k < 3; ++k) d[x + k] = uint8_t(std::min(255u, (s[x + k] * 255u + a / 2) / a));
+        for (int k = 0; k < 3; ++k)
+          d[x + k] = uint8_t(std::min(255u, (s[x + k] * 255u + a / 2) / a));
         d[x + 3] = uint8_t(a);
       }
     }

@@ -160,7 +160,8 @@ std::string SdlDevice::platformName() const {
 }
 
 void SdlDevice::OpenURL(const std::string& url) {
-  if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("Cannot open %s: %s", url.c_str(), SDL_GetError());
+  if (SDL_OpenURL(url.c_str()) != 0)
+    Log::Warning("Cannot open %s: %s", url.c_str(), SDL_GetError());
 }
 
 void SdlDevice::MoveTaskToBack() {
@@ -181,8 +182,10 @@ class SdlLocale : public Locale {
     std::string out;
     if (SDL_Locale* list = SDL_GetPreferredLocales()) {
       if (list[0].language) {
-        if (!region) out = list[0].language;
-        else if (list[0].country) out = list[0].country;
+        if (!region)
+          out = list[0].language;
+        else if (list[0].country)
+          out = list[0].country;
       }
       SDL_free(list);
     }
@@ -219,7 +222,9 @@ bool GlDebugOverlay::LoadFont(ResourceStore& store, std::string* error) {
   return true;
 }
 
-void GlDebugOverlay::BeginFrame() { m_mesh.Clear(); }
+void GlDebugOverlay::BeginFrame() {
+  m_mesh.Clear();
+}
 
 void GlDebugOverlay::Label(const RectF& rect, std::string_view text, int fontSize, Rgba color,
                            TextAnchor anchor) {
@@ -274,7 +279,9 @@ extern "C" const char* __lsan_default_suppressions() {
 
 SdlPlatform::SdlPlatform() = default;
 
-SdlPlatform::~SdlPlatform() { Shutdown(); }
+SdlPlatform::~SdlPlatform() {
+  Shutdown();
+}
 
 void SdlPlatform::Shutdown() {
   m_audio.reset();
@@ -313,8 +320,9 @@ bool SdlPlatform::Start(const SdlOptions& o, std::string* error) {
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   if (!o.offscreen && !(chosen && *chosen) &&
       (m_videoDriver == "offscreen" || m_videoDriver == "dummy"))
-    return fail("no display to open a window on (set DISPLAY or WAYLAND_DISPLAY), or run with "
-                "--offscreen to render without one");
+    return fail(
+        "no display to open a window on (set DISPLAY or WAYLAND_DISPLAY), or run with "
+        "--offscreen to render without one");
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -356,8 +364,10 @@ bool SdlPlatform::Start(const SdlOptions& o, std::string* error) {
 #endif
 
   m_vsyncPaces = false;
-  if (o.vsync) m_vsyncPaces = SDL_GL_SetSwapInterval(1) == 0 && m_videoDriver != "offscreen";
-  else SDL_GL_SetSwapInterval(0);
+  if (o.vsync)
+    m_vsyncPaces = SDL_GL_SetSwapInterval(1) == 0 && m_videoDriver != "offscreen";
+  else
+    SDL_GL_SetSwapInterval(0);
 
   auto gl = std::make_unique<GlRenderer>();
   std::string glError;
@@ -369,12 +379,13 @@ bool SdlPlatform::Start(const SdlOptions& o, std::string* error) {
   };
   renderer = std::move(gl);
 
-  std::string root = o.assetsRoot.empty() ? DirectoryResourceStore::DefaultRoot(o.argv0)
-                                          : o.assetsRoot;
+  std::string root =
+      o.assetsRoot.empty() ? DirectoryResourceStore::DefaultRoot(o.argv0) : o.assetsRoot;
   resources = std::make_unique<DirectoryResourceStore>(root);
   files = std::make_unique<DirectoryFiles>(DirectoryFiles::FolderFromEnvironment(PrefPath()));
   // Events stay on the device, in the data folder.
-  analytics = std::make_unique<JsonLinesAnalytics>(files->PersistentDataPath() + "/analytics.jsonl");
+  analytics =
+      std::make_unique<JsonLinesAnalytics>(files->PersistentDataPath() + "/analytics.jsonl");
   random = std::make_unique<Random>(SDL_GetPerformanceCounter());
   locale = std::make_unique<SdlLocale>();
   auto dev = std::make_unique<SdlDevice>();
@@ -394,7 +405,8 @@ bool SdlPlatform::Start(const SdlOptions& o, std::string* error) {
       m_audioDriver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
       std::string audioError;
       m_audio = SdlAudio::Open(&audioError);
-      if (!m_audio) Log::Warning("No audio device (%s); sound is mixed and dropped", audioError.c_str());
+      if (!m_audio)
+        Log::Warning("No audio device (%s); sound is mixed and dropped", audioError.c_str());
     } else {
       Log::Warning("No audio (%s); sound is mixed and dropped", SDL_GetError());
     }
@@ -458,15 +470,25 @@ void SdlPlatform::PollEvents() {
   }
 }
 
-GlRenderer& SdlPlatform::glRenderer() { return static_cast<GlRenderer&>(*renderer); }
-GlDebugOverlay& SdlPlatform::glOverlay() { return static_cast<GlDebugOverlay&>(*overlay); }
-SdlPointerInput& SdlPlatform::sdlInput() { return static_cast<SdlPointerInput&>(*input); }
-SdlDevice& SdlPlatform::sdlDevice() { return static_cast<SdlDevice&>(*device); }
+GlRenderer& SdlPlatform::glRenderer() {
+  return static_cast<GlRenderer&>(*renderer);
+}
+GlDebugOverlay& SdlPlatform::glOverlay() {
+  return static_cast<GlDebugOverlay&>(*overlay);
+}
+SdlPointerInput& SdlPlatform::sdlInput() {
+  return static_cast<SdlPointerInput&>(*input);
+}
+SdlDevice& SdlPlatform::sdlDevice() {
+  return static_cast<SdlDevice&>(*device);
+}
 
 // ---- Runner ----
 
 namespace {
-double Seconds(uint64_t ticks) { return double(ticks) / double(SDL_GetPerformanceFrequency()); }
+double Seconds(uint64_t ticks) {
+  return double(ticks) / double(SDL_GetPerformanceFrequency());
+}
 }  // namespace
 
 SdlRunner::SdlRunner(SdlPlatform& platform, Scene& scene) : m_platform(platform), m_engine(scene) {
@@ -478,7 +500,9 @@ SdlRunner::SdlRunner(SdlPlatform& platform, Scene& scene) : m_platform(platform)
   m_platform.Attach(&m_engine);
 }
 
-SdlRunner::~SdlRunner() { m_platform.Attach(nullptr); }
+SdlRunner::~SdlRunner() {
+  m_platform.Attach(nullptr);
+}
 
 void SdlRunner::Frame() {
   const uint64_t start = SDL_GetPerformanceCounter();
@@ -493,6 +517,7 @@ void SdlRunner::Frame() {
   GlRenderer& gl = m_platform.glRenderer();
   const double work = Seconds(SDL_GetPerformanceCounter() - start);
   m_last.gpu = gl.measureGpu ? gl.lastGpuWaitSeconds : 0;
+  m_last.swap = gl.lastSwapSeconds;
   m_last.cpu = std::max(0.0, work - m_last.gpu - gl.lastSwapSeconds);
 
   // Frame pacing: the device's target rate when set; otherwise vsync, or 60 frames a second

@@ -8,8 +8,8 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/input.h"
-#include "platform/mesh.h"
 #include "platform/material.h"
+#include "platform/mesh.h"
 #include "platform/platform.h"
 
 struct SDL_Window;
@@ -156,9 +156,10 @@ class SdlPlatform : public Platform {
 class SdlRunner {
  public:
   struct FrameTiming {
-    double cpu = 0;   // frame work on this thread, without the GPU wait and the swap
-    double gpu = 0;   // waiting for the GPU to finish (when measured)
-    double total = 0; // start to start of the next frame
+    double cpu = 0;    // frame work on this thread, without the GPU wait and the swap
+    double gpu = 0;    // waiting for the GPU to finish (when measured)
+    double swap = 0;   // showing the frame
+    double total = 0;  // start to start of the next frame
   };
 
   SdlRunner(SdlPlatform& platform, Scene& scene);

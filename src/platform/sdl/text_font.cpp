@@ -220,8 +220,8 @@ const TextFont::Glyph* TextFont::GetGlyph(uint32_t codepoint, int pixelSize) {
         auto& px = m_atlas->pixels();
         const int aw = m_atlas->width();
         for (int r = 0; r < g.height; ++r) {
-          const unsigned char* src = bm.buffer + (bm.pitch >= 0 ? r * bm.pitch
-                                                                : (g.height - 1 - r) * -bm.pitch);
+          const unsigned char* src =
+              bm.buffer + (bm.pitch >= 0 ? r * bm.pitch : (g.height - 1 - r) * -bm.pitch);
           uint8_t* dst = px.data() + (size_t(g.y + r) * size_t(aw) + size_t(g.x)) * 4;
           for (int c = 0; c < g.width; ++c) dst[c * 4 + 3] = src[c];
         }
