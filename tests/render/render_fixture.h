@@ -19,6 +19,13 @@
 
 namespace tl::test {
 
+// Font coordinates map to glyph units through a float multiply: compare to a few ulps.
+inline ::testing::AssertionResult Near(Vec3 a, Vec3 b, float eps = 1e-5f) {
+  if ((a - b).magnitude() <= eps) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
+                                       << b.x << ", " << b.y << ", " << b.z << ")";
+}
+
 inline std::shared_ptr<SVG> LoadDemoFont() {
   const std::string path = TestDataDir() + "/render/demo_font.svg";
   std::ifstream in(path);

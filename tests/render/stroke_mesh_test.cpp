@@ -27,7 +27,9 @@ struct Built {
   const DrawInfo& Piece(size_t i) const { return *layer.draws()[i]; }
 };
 
-float Angle(Vec3 v) { return std::atan2(v.y, v.x); }
+float Angle(Vec3 v) {
+  return std::atan2(v.y, v.x);
+}
 
 TEST(StrokeMeshTest, StraightStrokeIsOnePieceWithSixteenSegmentCapsAndAPairEveryStep) {
   Built b;
@@ -45,8 +47,8 @@ TEST(StrokeMeshTest, StraightStrokeIsOnePieceWithSixteenSegmentCapsAndAPairEvery
   ASSERT_GE(v.size(), 22u);
   for (size_t i = 0; i <= 10; ++i) {
     EXPECT_NEAR(v[2 * i].x, 0.1f * float(i), 1e-5f) << "pair " << i;
-    EXPECT_NEAR(v[2 * i].y, -0.25f, 1e-6f);      // right edge
-    EXPECT_NEAR(v[2 * i + 1].y, 0.25f, 1e-6f);   // left edge
+    EXPECT_NEAR(v[2 * i].y, -0.25f, 1e-6f);     // right edge
+    EXPECT_NEAR(v[2 * i + 1].y, 0.25f, 1e-6f);  // left edge
   }
   for (size_t i = 22; i < v.size(); ++i) EXPECT_NEAR(v[i].x, 1, 1e-5f);
   EXPECT_EQ(d.m_strokeMesh.m_triangleList.size(), 3 * (v.size() - 2));
@@ -115,8 +117,8 @@ TEST(StrokeMeshTest, BackwardBuildWindsTheSameRibbonFromTheOtherEnd) {
   Built b;
   b.stroke.AddLine({0, 0, 0}, {1, 0, 0});
   b.Setup();
-  b.layer.BuildFromCurves(b.stroke.curves(), AnimationPos(0, 1), 0.5f, 0.1f,
-                          StrokeLayer::kNoLimit, false);
+  b.layer.BuildFromCurves(b.stroke.curves(), AnimationPos(0, 1), 0.5f, 0.1f, StrokeLayer::kNoLimit,
+                          false);
   ASSERT_EQ(b.layer.draws().size(), 1u);
   const auto& v = b.Piece(0).m_strokeMesh.m_vertexList;
   EXPECT_NEAR(v.front().x, 1, 1e-5f);
@@ -230,8 +232,8 @@ TEST(TexCoordTest, LocalMappingsRunAlongTheStrokeInWidths) {
   MeshInfo& cap = b.layer.draws()[0]->m_endMesh;
   StrokeLayer::BuildTexCoord(cap, MapType::LocalFixed, 2);
   EXPECT_EQ(cap.m_uvList[0], Vec2(2, 0.5f));
-  EXPECT_NEAR(cap.m_uvList[1].y, 1, 1e-6f);       // left edge first
-  EXPECT_NEAR(cap.m_uvList[9].x, 2.5f, 1e-5f);    // the rim's middle bulges forwards
+  EXPECT_NEAR(cap.m_uvList[1].y, 1, 1e-6f);     // left edge first
+  EXPECT_NEAR(cap.m_uvList[9].x, 2.5f, 1e-5f);  // the rim's middle bulges forwards
   EXPECT_NEAR(cap.m_uvList.back().y, 0, 1e-6f);
 
   EXPECT_TRUE(StrokeLayer::BuildTexCoord(ribbon, MapType::RoundedHead, 0) == 0);
