@@ -3,9 +3,11 @@
 material's colour tints them.
 
 Ribbon textures are laid along a stroke: x (u) runs along it and repeats once per stroke width,
-y (v) runs across it from one edge to the other. A 256x64 ribbon tile therefore covers a square
-of the stroke, and the grain below is made in those square units so that it is round on screen.
-Every ribbon texture tiles seamlessly along u (the noise is periodic in x).
+y (v) runs across it from one edge to the other. A ribbon tile therefore covers a square of the
+stroke: the tiles are square (128x128), so texels stay square on screen and the mipmap level
+that the length of the stroke asks for keeps the cross-section sharp too; the grain below is
+made in those square units so that it is round on screen. Every ribbon texture tiles
+seamlessly along u (the noise is periodic in x).
 
     make_textures.py --out DIR      writes DIR/<name>.png for every texture
     make_textures.py --list         prints the texture names, one a line
@@ -119,29 +121,29 @@ def edge_profile(v, softness):
     return smoothstep(0.0, softness, d)
 
 
-# Ribbon tiles: 256 along the stroke (one stroke width), 64 across.
-RW, RH = 256, 64
+# Ribbon tiles: one stroke width along the stroke, the whole width across.
+RW, RH = 128, 128
 
 
 def soft():
     """The clean look: an even white core with a soft, anti-aliased edge."""
-    return image(64, 64, lambda x, y: (1.0, edge_profile(y, 0.09)))
+    return image(RW, RH, lambda x, y: (1.0, edge_profile(y, 0.09)))
 
 
 def crayon():
     """Wax on paper: the paper's tooth leaves small gaps, the wax lays streaks along the
     stroke and the edges are a little rough."""
-    tooth = fractal(11, 20, 20, 3)      # paper grain, round, about 1/20 of the width
-    streak = fractal(12, 2, 12, 2)      # long along u, narrow across
+    tooth = fractal(11, 24, 32, 3)      # paper grain, drawn out a little along the stroke
+    streak = fractal(12, 2, 20, 2)      # long along u, narrow across
     edge = fractal(13, 8, 8, 2)         # where each edge wanders
     specks = speckles(14, 40)
 
     def pixel(x, y):
         d = min(y - (edge(x, 0.2) - 0.5) * 0.07, 1 - y + (edge(x, 0.8) - 0.5) * 0.07)
-        body = smoothstep(0.03, 0.11, d)
+        body = smoothstep(0.02, 0.08, d)
         t = tooth(x, y)
         s = streak(x, y)
-        a = body * (0.50 + 0.60 * smoothstep(0.34, 0.60, t)) * (0.70 + 0.42 * s)
+        a = body * (0.40 + 0.70 * smoothstep(0.40, 0.56, t)) * (0.62 + 0.50 * smoothstep(0.25, 0.75, s))
         if specks(x, y) > 0.90 and t < 0.52:
             a *= 0.3  # the paper's highest points stay bare
         return 0.90 + 0.10 * s, min(a, 1.0)
@@ -190,7 +192,7 @@ def paint():
 def pencil():
     """Graphite: a light, fine grain that lets the paper show through, densest along the
     middle of the line."""
-    fine = fractal(41, 40, 40, 2)
+    fine = fractal(41, 32, 48, 2)
     drag = fractal(42, 2, 28, 2)
     edge = fractal(43, 10, 10, 2)
 
@@ -198,7 +200,7 @@ def pencil():
         w1 = (edge(x, 0.3) - 0.5) * 0.08
         w2 = (edge(x, 0.7) - 0.5) * 0.08
         d = min(y - 0.08 - w1, 0.92 - y + w2)
-        body = smoothstep(0.0, 0.14, d)
+        body = smoothstep(0.0, 0.08, d)
         g = fine(x, y)
         s = drag(x, y)
         a = body * (0.30 + 0.62 * smoothstep(0.32, 0.68, g * 0.7 + s * 0.3))
@@ -219,7 +221,7 @@ def capsule(x, y, length, thickness, cx=0.5, cy=0.5, soft=0.05):
 
 def guide():
     """The guide that runs ahead of the child: round-ended dashes, one per stroke width."""
-    return image(128, 64, lambda x, y: (1.0, capsule(x, y, 0.62, 0.44, soft=0.05)))
+    return image(RW, RH, lambda x, y: (1.0, capsule(x, y, 0.62, 0.44, soft=0.05)))
 
 
 def line_solid():
@@ -230,7 +232,7 @@ def line_solid():
 
 def line_dashed():
     """A dashed writing line: dashes of 0.7 widths with gaps of 0.3 widths, 0.25 thick."""
-    return image(128, 64, lambda x, y: (1.0, capsule(x, y, 0.70, 0.25, soft=0.05)))
+    return image(64, 64, lambda x, y: (1.0, capsule(x, y, 0.70, 0.25, soft=0.05)))
 
 
 def line_dotted():
