@@ -126,9 +126,20 @@ def stroke_preview(texture, color, out_w, out_h, weight, rounded_head):
         tile.append(row)
 
     def sample(u, v):
-        i = int(math.floor(u * n)) % n
-        j = min(n - 1, max(0, int(v * n)))
-        return tile[j][i]
+        """Bilinear, repeating along u and clamped across, as the GPU samples."""
+        fu, fv = u * n - 0.5, min(n - 1.0, max(0.0, v * n - 0.5))
+        i0, j0 = math.floor(fu), int(fv)
+        tu, tv = fu - i0, fv - j0
+        j1 = min(n - 1, j0 + 1)
+        rgb, a = [0.0, 0.0, 0.0], 0.0
+        for j, wj in ((j0, 1 - tv), (j1, tv)):
+            for i, wi in ((i0 % n, 1 - tu), ((i0 + 1) % n, tu)):
+                c, al = tile[j][i]
+                w = wi * wj * al
+                for k in range(3):
+                    rgb[k] += c[k] * w
+                a += wi * wj * al
+        return ([c / a for c in rgb] if a else [1.0, 1.0, 1.0]), a
 
     # A gentle wave with a loop-free turn, in sheet pixels.
     pts = []
@@ -261,7 +272,9 @@ def main():
             body.append(text(x, y + 20, f"missing texture {tex} of {name}", 13, "start"))
         else:
             length = WIDTH // 2 - 190
-            heads = not tex.startswith("line_") and tex != "stroke_guide"
+            # Rounded heads for the smooth looks, the ribbon's mapping carried into the caps for
+            # grain, dashes and lines, as docs/art.md suggests.
+            heads = tex in ("stroke_soft", "stroke_paint")
             note = tex
             picture = read_png(path)
             grey = all(picture[2][i] == picture[2][i + 1] == picture[2][i + 2]
