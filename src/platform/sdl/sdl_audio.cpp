@@ -16,9 +16,19 @@ SdlAudio::SdlAudio(uint32_t device, int sampleRate, int channels)
 
 SdlAudio::~SdlAudio() {
   if (m_device) SDL_CloseAudioDevice(m_device);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::string SdlAudio::DriverName() {
+  const char* d = SDL_GetCurrentAudioDriver();
+  return d ? d : "";
 }
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (error) *error = SDL_GetError();
+    return nullptr;
+  }
   SDL_AudioSpec want{}, have{};
   want.freq = 48000;
   want.format = AUDIO_F32SYS;
@@ -30,10 +40,12 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string* error) {
       nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (!dev) {
     if (error) *error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   if (have.channels < 1 || have.channels > 8 || have.freq < 8000) {
     SDL_CloseAudioDevice(dev);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (error) *error = "unusable audio format";
     return nullptr;
   }

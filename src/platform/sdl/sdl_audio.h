@@ -14,8 +14,10 @@ namespace tl {
 class SdlAudio : public AudioSystem {
  public:
   ~SdlAudio() override;
-  // None with the reason when no audio device opens (SDL's audio must be initialised).
+  // Starts SDL's audio and opens the default device; none with the reason when none opens.
   static std::unique_ptr<SdlAudio> Open(std::string* error);
+  // SDL's name of the driver in use ("pulseaudio", "alsa", "dummy").
+  static std::string DriverName();
 
   void Advance(float deltaTime) override;
 

@@ -65,21 +65,66 @@ Touch SdlPointerInput::GetTouch(int index) const {
 }
 
 void SdlPointerInput::HandleEvent(const SDL_Event& e) {
+  using K = PointerEvent::Kind;
+  PointerEvent p;
   switch (e.type) {
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger is handled as a touch
-      m_mouse = FromWindow(float(e.motion.x), float(e.motion.y));
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // the finger is handled as a touch
+      p = {K::MouseMove, float(e.motion.x), float(e.motion.y)};
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      m_mouse = FromWindow(float(e.button.x), float(e.button.y));
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      p = {e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp, float(e.button.x),
+           float(e.button.y)};
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+      p = {e.type == SDL_FINGERDOWN ? K::FingerDown
+           : e.type == SDL_FINGERUP ? K::FingerUp
+                                    : K::FingerMove,
+           e.tfinger.x, e.tfinger.y, int64_t(e.tfinger.fingerId)};
+      break;
+    case SDL_KEYUP: {
+      if (e.key.repeat) return;
+      SDL_Keycode k = e.key.keysym.sym;
+      p.kind = K::KeyUp;
+      if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
+        p.key = Key::Escape;
+      else if (k == SDLK_SPACE)
+        p.key = Key::Space;
+      else if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
+        p.key = Key::Return;
+      else if (k == SDLK_BACKSPACE)
+        p.key = Key::Backspace;
+      else
+        return;
+      break;
+    }
+    default:
+      return;
+  }
+  Apply(p);
+}
+
+void SdlPointerInput::Apply(const PointerEvent& e) {
+  using K = PointerEvent::Kind;
+  const Vec2 finger{e.x * float(m_pixelW), (1 - e.y) * float(m_pixelH)};
+  switch (e.kind) {
+    case K::MouseMove:
+      m_mouse = FromWindow(e.x, e.y);
+      break;
+    case K::MouseDown:
+      m_mouse = FromWindow(e.x, e.y);
       m_held = true;
       m_down = true;
       m_upPending = false;
       break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      m_mouse = FromWindow(float(e.button.x), float(e.button.y));
+    case K::MouseUp:
+      if (!m_held) break;
+      m_mouse = FromWindow(e.x, e.y);
       if (m_down) {
         m_upPending = true;
       } else {
@@ -87,38 +132,30 @@ void SdlPointerInput::HandleEvent(const SDL_Event& e) {
         m_up = true;
       }
       break;
-    case SDL_FINGERDOWN:
-      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || m_touchActive) break;
+    case K::FingerDown:
+      if (m_touchActive) break;  // only the first finger counts
       m_touchActive = true;
       m_touchEndPending = false;
-      m_fingerId = int64_t(e.tfinger.fingerId);
+      m_fingerId = e.finger;
       m_touch.fingerId = 0;
       m_touch.phase = TouchPhase::Began;
-      m_touch.position = {e.tfinger.x * float(m_pixelW), (1 - e.tfinger.y) * float(m_pixelH)};
+      m_touch.position = finger;
       break;
-    case SDL_FINGERMOTION:
-      if (!m_touchActive || int64_t(e.tfinger.fingerId) != m_fingerId) break;
-      m_touch.position = {e.tfinger.x * float(m_pixelW), (1 - e.tfinger.y) * float(m_pixelH)};
+    case K::FingerMove:
+      if (!m_touchActive || e.finger != m_fingerId) break;
+      m_touch.position = finger;
       if (m_touch.phase == TouchPhase::Stationary) m_touch.phase = TouchPhase::Moved;
       break;
-    case SDL_FINGERUP:
-      if (!m_touchActive || int64_t(e.tfinger.fingerId) != m_fingerId) break;
-      m_touch.position = {e.tfinger.x * float(m_pixelW), (1 - e.tfinger.y) * float(m_pixelH)};
+    case K::FingerUp:
+      if (!m_touchActive || e.finger != m_fingerId) break;
+      m_touch.position = finger;
       if (m_touch.phase == TouchPhase::Began)
         m_touchEndPending = true;
       else
         m_touch.phase = TouchPhase::Ended;
       break;
-    case SDL_KEYUP: {
-      if (e.key.repeat) break;
-      SDL_Keycode k = e.key.keysym.sym;
-      if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) m_keysUp |= 1u << int(Key::Escape);
-      if (k == SDLK_SPACE) m_keysUp |= 1u << int(Key::Space);
-      if (k == SDLK_RETURN || k == SDLK_KP_ENTER) m_keysUp |= 1u << int(Key::Return);
-      if (k == SDLK_BACKSPACE) m_keysUp |= 1u << int(Key::Backspace);
-      break;
-    }
-    default:
+    case K::KeyUp:
+      m_keysUp |= 1u << int(e.key);
       break;
   }
 }
@@ -401,15 +438,12 @@ bool SdlPlatform::Start(const SdlOptions& o, std::string* error) {
   UpdateSize(false);
 
   if (o.audio) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      m_audioDriver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
-      std::string audioError;
-      m_audio = SdlAudio::Open(&audioError);
-      if (!m_audio)
-        Log::Warning("No audio device (%s); sound is mixed and dropped", audioError.c_str());
-    } else {
-      Log::Warning("No audio (%s); sound is mixed and dropped", SDL_GetError());
-    }
+    std::string audioError;
+    m_audio = SdlAudio::Open(&audioError);
+    if (m_audio)
+      m_audioDriver = SdlAudio::DriverName();
+    else
+      Log::Warning("No audio device (%s); sound is mixed and dropped", audioError.c_str());
   }
   // Without a device the clips still advance with the frame clock.
   if (!m_audio) m_audio = std::make_unique<HeadlessAudio>();
@@ -428,6 +462,18 @@ void SdlPlatform::UpdateSize(bool notify) {
   glRenderer().screenHeight = ph;
   sdlInput().SetScale(pw, ph, ww, wh);
   if (changed && notify && m_engine) m_engine->ScreenResized();
+}
+
+void SdlPlatform::ResizeWindow(int pixelWidth, int pixelHeight) {
+  if (!m_window || pixelWidth <= 0 || pixelHeight <= 0) return;
+  int pw = 0, ph = 0, ww = 0, wh = 0;
+  SDL_GL_GetDrawableSize(m_window, &pw, &ph);
+  SDL_GetWindowSize(m_window, &ww, &wh);
+  float scale = ww > 0 && pw > 0 ? float(pw) / float(ww) : 1;
+  SDL_SetWindowSize(m_window, int(float(pixelWidth) / scale + 0.5f),
+                    int(float(pixelHeight) / scale + 0.5f));
+  // Drivers differ in whether the size event follows; the event finds nothing new if it does.
+  UpdateSize(true);
 }
 
 void SdlPlatform::PollEvents() {

@@ -37,13 +37,25 @@ struct SdlOptions {
   const char* argv0 = nullptr;
 };
 
+// One pointer or key event in the window's own terms: the mouse in window coordinates from the
+// top left, a finger as a share (0..1) of the window from the top left.
+struct PointerEvent {
+  enum class Kind { MouseMove, MouseDown, MouseUp, FingerDown, FingerMove, FingerUp, KeyUp };
+  Kind kind = Kind::MouseMove;
+  float x = 0, y = 0;
+  int64_t finger = 0;
+  Key key = Key::Escape;
+};
+
 // Mouse, first finger and keys of the current frame, from SDL's events. Positions are pixels
 // from the bottom left of the drawable area.
 class SdlPointerInput : public PointerInput {
  public:
   // Called before the frame's events: what was pressed or released last frame settles.
   void BeginFrame();
+  // Picks the events that matter (left button, first finger, known keys) and applies them.
   void HandleEvent(const SDL_Event& e);
+  void Apply(const PointerEvent& e);
   // Pixel size of the drawable and size of the window in SDL's coordinates (points).
   void SetScale(int pixelWidth, int pixelHeight, int windowWidth, int windowHeight);
 
@@ -124,6 +136,8 @@ class SdlPlatform : public Platform {
   // Handles the events since the last call: pointer and keys, resizes (sent to the engine as
   // a rotation), focus changes and quitting.
   void PollEvents();
+  // Sets the drawable's size in pixels, as turning a device does; the engine hears of it.
+  void ResizeWindow(int pixelWidth, int pixelHeight);
   // The engine that hears about resizes and focus changes.
   void Attach(Engine* engine) { m_engine = engine; }
   bool quitRequested() const { return m_quit; }

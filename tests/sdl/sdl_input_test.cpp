@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/sdl/sdl_platform.h"
+
+namespace tl {
+namespace {
+
+using K = PointerEvent::Kind;
+
+// A window of 540 x 960 points on a drawable of 1080 x 1920 pixels (a density of 2).
+class SdlInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override { input.SetScale(1080, 1920, 540, 960); }
+  void Frame(std::initializer_list<PointerEvent> events) {
+    input.BeginFrame();
+    for (const PointerEvent& e : events) input.Apply(e);
+  }
+  SdlPointerInput input;
+};
+
+TEST_F(SdlInputTest, PositionsArePixelsFromTheBottomLeft) {
+  Frame({{K::MouseMove, 10, 0}});
+  EXPECT_EQ(input.mousePosition(), Vec2(20, 1920));
+  Frame({{K::MouseMove, 540, 960}});
+  EXPECT_EQ(input.mousePosition(), Vec2(1080, 0));
+  Frame({{K::FingerDown, 0.25f, 0.75f, 7}});
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).position, Vec2(270, 480));
+}
+
+TEST_F(SdlInputTest, ClickInsideOneFrameIsAPressThenARelease) {
+  Frame({{K::MouseDown, 100, 100}, {K::MouseUp, 100, 100}});
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  EXPECT_TRUE(input.GetMouseButton(0));
+  EXPECT_FALSE(input.GetMouseButtonUp(0));
+  Frame({});
+  EXPECT_FALSE(input.GetMouseButtonDown(0));
+  EXPECT_FALSE(input.GetMouseButton(0));
+  EXPECT_TRUE(input.GetMouseButtonUp(0));
+  Frame({});
+  EXPECT_FALSE(input.GetMouseButtonUp(0));
+}
+
+TEST_F(SdlInputTest, FirstFingerGoesThroughItsPhases) {
+  struct Step {
+    std::vector<PointerEvent> events;
+    int count;
+    TouchPhase phase;
+  };
+  const Step steps[] = {
+      {{{K::FingerDown, 0.5f, 0.5f, 1}}, 1, TouchPhase::Began},
+      // A second finger is not the first one: ignored, also when it moves and lifts.
+      {{{K::FingerDown, 0.1f, 0.1f, 2}, {K::FingerMove, 0.2f, 0.2f, 2}}, 1, TouchPhase::Stationary},
+      {{{K::FingerMove, 0.6f, 0.5f, 1}}, 1, TouchPhase::Moved},
+      {{{K::FingerUp, 0.1f, 0.1f, 2}}, 1, TouchPhase::Stationary},
+      {{{K::FingerUp, 0.6f, 0.5f, 1}}, 1, TouchPhase::Ended},
+      {{}, 0, TouchPhase::Began},
+      // A tap inside one frame: began now, ended the next frame.
+      {{{K::FingerDown, 0.3f, 0.3f, 3}, {K::FingerUp, 0.3f, 0.3f, 3}}, 1, TouchPhase::Began},
+      {{}, 1, TouchPhase::Ended},
+      {{}, 0, TouchPhase::Began},
+  };
+  int i = 0;
+  for (const Step& s : steps) {
+    input.BeginFrame();
+    for (const PointerEvent& e : s.events) input.Apply(e);
+    ASSERT_EQ(input.touchCount(), s.count) << "step " << i;
+    if (s.count) {
+      EXPECT_EQ(input.GetTouch(0).phase, s.phase) << "step " << i;
+    }
+    ++i;
+  }
+}
+
+TEST_F(SdlInputTest, KeyReleaseLastsOneFrame) {
+  PointerEvent escape{K::KeyUp};
+  escape.key = Key::Escape;
+  Frame({escape});
+  EXPECT_TRUE(input.GetKeyUp(Key::Escape));
+  EXPECT_FALSE(input.GetKeyUp(Key::Space));
+  Frame({});
+  EXPECT_FALSE(input.GetKeyUp(Key::Escape));
+}
+
+}  // namespace
+}  // namespace tl
