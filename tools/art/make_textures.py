@@ -225,19 +225,19 @@ def guide():
 
 
 def line_solid():
-    """A writing line: a thin, soft line across the middle of a wider ribbon, so that the line
-    keeps its soft edge even when it is very thin on screen."""
-    return image(64, 64, lambda x, y: (1.0, 1 - smoothstep(0.10, 0.20, abs(y - 0.5))))
+    """A writing line: a soft line over the middle 40% of a wider ribbon, so that the line
+    keeps its soft edge even when it is thin on screen."""
+    return image(64, 64, lambda x, y: (1.0, 1 - smoothstep(0.13, 0.22, abs(y - 0.5))))
 
 
 def line_dashed():
-    """A dashed writing line: dashes of 0.7 widths with gaps of 0.3 widths, 0.25 thick."""
-    return image(64, 64, lambda x, y: (1.0, capsule(x, y, 0.70, 0.25, soft=0.05)))
+    """A dashed writing line: dashes of 0.7 widths with gaps of 0.3 widths, 0.34 thick."""
+    return image(64, 64, lambda x, y: (1.0, capsule(x, y, 0.70, 0.34, soft=0.05)))
 
 
 def line_dotted():
-    """A dotted writing line: one small round dot per width."""
-    return image(64, 64, lambda x, y: (1.0, capsule(x, y, 0.3, 0.3, soft=0.06)))
+    """A dotted writing line: one round dot, 0.4 of a width across, per width."""
+    return image(64, 64, lambda x, y: (1.0, capsule(x, y, 0.4, 0.4, soft=0.06)))
 
 
 def dot():
