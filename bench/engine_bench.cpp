@@ -34,8 +34,8 @@ void BM_EmptyFrame1000Behaviours(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) engine.Frame(1.0f / 60);  // warm-up
   size_t before = bench::AllocationCount();
   for (auto _ : state) engine.Frame(1.0f / 60);
-  state.counters["allocs/frame"] = benchmark::Counter(
-      double(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+  state.counters["allocs/frame"] = benchmark::Counter(double(bench::AllocationCount() - before),
+                                                      benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_EmptyFrame1000Behaviours);
 

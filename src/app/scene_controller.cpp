@@ -21,8 +21,7 @@ namespace tl {
 TL_REGISTER_BEHAVIOUR(SceneController);
 
 SceneController::SceneController() {
-  for (auto& tracks : glyphSetssAudioTracks)
-    tracks.assign(2, GlyphsAudioTrackState::NA);
+  for (auto& tracks : glyphSetssAudioTracks) tracks.assign(2, GlyphsAudioTrackState::NA);
 }
 
 SceneController::~SceneController() {
@@ -49,9 +48,8 @@ void SceneController::Awake() {
 
 void SceneController::ReadTables() {
   LoadTextTable(text);
-  LoadDataTable(data, [this](const std::string& fontName) {
-    levelRewardFont = LoadGlyphFont(fontName);
-  });
+  LoadDataTable(data,
+                [this](const std::string& fontName) { levelRewardFont = LoadGlyphFont(fontName); });
 }
 
 std::string SceneController::GetText(std::string_view key) const {
@@ -62,7 +60,9 @@ const std::vector<std::string>* SceneController::GetProperty(std::string_view ke
   return tl::GetProperty(data, key);
 }
 
-std::string SceneController::GetLanguageId(int index) const { return tl::GetLanguageId(text, index); }
+std::string SceneController::GetLanguageId(int index) const {
+  return tl::GetLanguageId(text, index);
+}
 
 void SceneController::setSelectedLanguage(int index) {
   if (index == m_selectedLanguage) return;
@@ -88,7 +88,9 @@ void SceneController::GetLanguageAndRegion(std::string& language, std::string& r
   region = l->RegionCode();
 }
 
-std::string SceneController::EscapeURL(std::string_view t) { return tl::EscapeURL(t); }
+std::string SceneController::EscapeURL(std::string_view t) {
+  return tl::EscapeURL(t);
+}
 
 void SceneController::Update() {
   Platform& p = Platform::Get();

@@ -9,14 +9,14 @@
 #include "app/text_table.h"
 #include "exercise/difficulty_level.h"
 #include "exercise/letter_progression_level.h"
-#include "render/letter.h"
 #include "persistence/save_data.h"
-#include "platform/behaviour.h"
 #include "platform/audio_clip.h"
+#include "platform/behaviour.h"
 #include "platform/camera.h"
 #include "platform/fields.h"
 #include "platform/node.h"
 #include "platform/object.h"
+#include "render/letter.h"
 
 namespace tl {
 
@@ -283,8 +283,7 @@ class SceneController : public Behaviour {
   // first when asked), then the other, then "EN": language id, font, formation rule and audio
   // tracks.
   std::array<std::string, 4> LoadDefaultSettings(const std::string& language,
-                                                 const std::string& region,
-                                                 bool regionFirst) const;
+                                                 const std::string& region, bool regionFirst) const;
   void SetDefaultSettings(const std::string& language, const std::string& region);
   void LoadSettings();
   // Writes the settings of the selected profile; newSelectedProfile < 0 keeps the selection.
@@ -326,7 +325,6 @@ class SceneController : public Behaviour {
   void Awake() override;
   void Update() override;
   void OnGUI() override;
-
 
  private:
   void ReadTables();

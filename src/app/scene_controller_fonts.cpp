@@ -25,8 +25,9 @@ std::shared_ptr<SVG> SceneController::LoadFont(std::string_view fontName) const 
 
 std::string SceneController::GetSelectedFontName() const {
   const auto& fonts = data.availableFonts;
-  return m_selectedFont >= 0 && size_t(m_selectedFont) < fonts.size() ? fonts[size_t(m_selectedFont)]
-                                                                        : std::string();
+  return m_selectedFont >= 0 && size_t(m_selectedFont) < fonts.size()
+             ? fonts[size_t(m_selectedFont)]
+             : std::string();
 }
 
 void SceneController::setSelectedFont(int index) {
@@ -121,7 +122,8 @@ std::string SceneController::GetGuideLayerName(std::string_view glyphId) const {
 
 float SceneController::GetGlyphZOffset(std::string_view glyphId) const {
   int t = int(GetGlyphset(glyphId));
-  if (t >= 0) return size_t(t) < m_glyphsetOffsets.size() ? m_glyphsetOffsets[size_t(t)].zOffset : 0;
+  if (t >= 0)
+    return size_t(t) < m_glyphsetOffsets.size() ? m_glyphsetOffsets[size_t(t)].zOffset : 0;
   return m_glyphsetOffsets.size() > 4 ? m_glyphsetOffsets[4].zOffset : 0;
 }
 
@@ -133,8 +135,8 @@ std::string SceneController::GetGlyphAudioName(std::string_view glyphId) const {
 AudioClipPtr SceneController::GetGlyphAudioTrack(std::string_view glyphId, int track) const {
   std::string name = GetGlyphAudioName(glyphId);
   if (name.empty()) return nullptr;
-  return AudioClip::LoadResource("Audio/" + GetSelectedLanguageId() + "/" +
-                                 std::to_string(track) + "/" + name);
+  return AudioClip::LoadResource("Audio/" + GetSelectedLanguageId() + "/" + std::to_string(track) +
+                                 "/" + name);
 }
 
 bool SceneController::HaveGlyphsAudioTrack(int track, int type) const {

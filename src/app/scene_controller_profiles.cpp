@@ -139,10 +139,12 @@ void SceneController::LoadSettings() {
   if (profile.m_glyphsetsPointsCount && profile.m_glyphsetsPointsCount->size() >= 4) {
     for (size_t t = 0; t < 4; ++t) m_glyphsetsPointsCount[t] = (*profile.m_glyphsetsPointsCount)[t];
   } else {
-    for (int t = 0; t < 4; ++t) m_glyphsetsPointsCount[size_t(t)] = GetCurrentGlyphsetPointsCount(t);
+    for (int t = 0; t < 4; ++t)
+      m_glyphsetsPointsCount[size_t(t)] = GetCurrentGlyphsetPointsCount(t);
   }
   if (!settingsLoaded || !profile.customGlyphset)
-    profile.customGlyphset = std::vector<std::string>{"A_41", "a_61", "B_42", "b_62", "C_43", "c_63"};
+    profile.customGlyphset =
+        std::vector<std::string>{"A_41", "a_61", "B_42", "b_62", "C_43", "c_63"};
   glyphSets[size_t(ExerciseType::custom)] = *profile.customGlyphset;
 
   if (!settingsLoaded) {
@@ -196,7 +198,8 @@ std::string SceneController::profileName() const {
 }
 
 void SceneController::setProfileName(const NullableString& name) {
-  std::string defaultText = GetText(defaultProfileNames[size_t(std::clamp(m_selectedProfile, 0, 2))]);
+  std::string defaultText =
+      GetText(defaultProfileNames[size_t(std::clamp(m_selectedProfile, 0, 2))]);
   // A name equal to the default text is stored empty, so the default follows the language.
   if (name && *name == defaultText)
     m_profileName = std::string();

@@ -10,8 +10,12 @@ namespace tl {
 enum class TouchType { None = 0, OutsideUI = 1, OverUI = 2 };
 TL_ENUM_NAMES(TouchType, None, OutsideUI, OverUI)
 
-inline int operator&(TouchType a, TouchType b) { return int(a) & int(b); }
-inline TouchType operator|(TouchType a, TouchType b) { return TouchType(int(a) | int(b)); }
+inline int operator&(TouchType a, TouchType b) {
+  return int(a) & int(b);
+}
+inline TouchType operator|(TouchType a, TouchType b) {
+  return TouchType(int(a) | int(b));
+}
 
 // The one pointer sample of the frame, in world units of the main view.
 struct TouchInfo {
@@ -23,8 +27,11 @@ struct TouchInfo {
 
   TouchInfo() = default;
   TouchInfo(TouchType type, bool justTouched, bool justReleased, Vec2 pos, Vec2 prevPos)
-      : m_touchType(type), m_justTouched(justTouched), m_justReleased(justReleased),
-        m_crtPos(pos), m_prevPos(prevPos) {}
+      : m_touchType(type),
+        m_justTouched(justTouched),
+        m_justReleased(justReleased),
+        m_crtPos(pos),
+        m_prevPos(prevPos) {}
 
   bool Touched(TouchType mask) const { return (m_touchType & mask) != 0; }
   bool JustTouched(TouchType mask) const { return m_justTouched && (m_touchType & mask) != 0; }

@@ -82,33 +82,37 @@ class BehaviourTypeInfo {
 
 namespace detail {
 template <class T>
-concept HasVisitHandlers = requires(T& t, int& v) { t.VisitHandlers(v); };
+concept HasVisitHandlers = requires(T& t, int& v) {
+  t.VisitHandlers(v);
+};
 }  // namespace detail
 
 }  // namespace tl
 
 // Declares the registry entry and the visitor dispatch of a concrete behaviour. Put it in the
 // class body; TL_REGISTER_BEHAVIOUR(Type) goes in exactly one .cpp file.
-#define TL_BEHAVIOUR(Type)                                                   \
- public:                                                                     \
-  static const ::tl::BehaviourTypeInfo& StaticTypeInfo();                    \
-  const ::tl::BehaviourTypeInfo& typeInfo() const override {                 \
-    return StaticTypeInfo();                                                 \
-  }                                                                          \
-  void AcceptFields(::tl::FieldVisitor& visitor) override;                   \
-  ::tl::HandlerFn FindHandler(std::string_view name) override;               \
-                                                                             \
+#define TL_BEHAVIOUR(Type)                                     \
+ public:                                                       \
+  static const ::tl::BehaviourTypeInfo& StaticTypeInfo();      \
+  const ::tl::BehaviourTypeInfo& typeInfo() const override {   \
+    return StaticTypeInfo();                                   \
+  }                                                            \
+  void AcceptFields(::tl::FieldVisitor& visitor) override;     \
+  ::tl::HandlerFn FindHandler(std::string_view name) override; \
+                                                               \
  private:
 
 // Instantiates the field visitors for Type (needs platform/fields.h).
-#define TL_REGISTER_BEHAVIOUR(Type)                                                       \
-  const ::tl::BehaviourTypeInfo& Type::StaticTypeInfo() {                                 \
-    static const ::tl::BehaviourTypeInfo info(                                            \
+#define TL_REGISTER_BEHAVIOUR(Type)                                                            \
+  const ::tl::BehaviourTypeInfo& Type::StaticTypeInfo() {                                      \
+    static const ::tl::BehaviourTypeInfo info(                                                 \
         #Type, []() -> std::unique_ptr<::tl::Behaviour> { return std::make_unique<Type>(); }); \
-    return info;                                                                          \
-  }                                                                                       \
-  void Type::AcceptFields(::tl::FieldVisitor& visitor) { ::tl::DispatchFields(*this, visitor); } \
-  ::tl::HandlerFn Type::FindHandler(std::string_view name) {                              \
-    return ::tl::FindHandlerIn(*this, name);                                              \
-  }                                                                                       \
+    return info;                                                                               \
+  }                                                                                            \
+  void Type::AcceptFields(::tl::FieldVisitor& visitor) {                                       \
+    ::tl::DispatchFields(*this, visitor);                                                      \
+  }                                                                                            \
+  ::tl::HandlerFn Type::FindHandler(std::string_view name) {                                   \
+    return ::tl::FindHandlerIn(*this, name);                                                   \
+  }                                                                                            \
   static const bool tl_registered_##Type = (Type::StaticTypeInfo(), true)

@@ -19,9 +19,13 @@ std::vector<Camera*>& Cameras() {
 }
 }  // namespace
 
-const std::vector<Camera*>& Camera::all() { return Cameras(); }
+const std::vector<Camera*>& Camera::all() {
+  return Cameras();
+}
 
-void Camera::OnEnable() { Cameras().push_back(this); }
+void Camera::OnEnable() {
+  Cameras().push_back(this);
+}
 
 void Camera::OnDisable() {
   auto& l = Cameras();
@@ -57,7 +61,8 @@ Mat4 Camera::viewProjection() const {
   float hh = m_orthographicSize, hw = hh * aspect();
   Vec3 p = node()->position();
   // Looking down +z: smaller z is nearer, so depth grows with z.
-  Mat4 proj = Mat4::Ortho(p.x - hw, p.x + hw, p.y - hh, p.y + hh, p.z + m_nearClip, p.z + m_farClip);
+  Mat4 proj =
+      Mat4::Ortho(p.x - hw, p.x + hw, p.y - hh, p.y + hh, p.z + m_nearClip, p.z + m_farClip);
   // Ortho maps -near..-far; flip z so that larger z is farther.
   Mat4 flip;
   flip.at(2, 2) = -1;
@@ -80,6 +85,8 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
           world.z - p.z};
 }
 
-void Camera::Render() { Graphics::RenderCamera(*this); }
+void Camera::Render() {
+  Graphics::RenderCamera(*this);
+}
 
 }  // namespace tl

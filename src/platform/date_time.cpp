@@ -31,7 +31,9 @@ void CivilFromDays(int64_t z, int* y, int* m, int* d) {
   *m = int(mm);
   *d = int(dd);
 }
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 int DaysInMonth(int y, int m) {
   static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return m == 2 && IsLeap(y) ? 29 : days[m - 1];
@@ -69,8 +71,7 @@ DateTime DateTime::Now() {
   return DateTime(utc.ticks + int64_t(local.tm_gmtoff) * kTicksPerSecond, DateTimeKind::Local);
 }
 
-void DateTime::ToCivil(int* year, int* month, int* day, int* hour, int* minute,
-                       int* second) const {
+void DateTime::ToCivil(int* year, int* month, int* day, int* hour, int* minute, int* second) const {
   int64_t days = ticks / kTicksPerDay;
   int64_t rest = ticks % kTicksPerDay;
   CivilFromDays(days, year, month, day);

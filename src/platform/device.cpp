@@ -4,12 +4,22 @@
 
 namespace tl {
 
-std::string Device::appVersion() const { return TRACELING_VERSION; }
+std::string Device::appVersion() const {
+  return TRACELING_VERSION;
+}
 
-int Screen::width() { return Platform::Get().device->screenWidth(); }
-int Screen::height() { return Platform::Get().device->screenHeight(); }
-ScreenOrientation Screen::orientation() { return Platform::Get().device->orientation(); }
-RectF Screen::safeArea() { return Platform::Get().device->safeArea(); }
+int Screen::width() {
+  return Platform::Get().device->screenWidth();
+}
+int Screen::height() {
+  return Platform::Get().device->screenHeight();
+}
+ScreenOrientation Screen::orientation() {
+  return Platform::Get().device->orientation();
+}
+RectF Screen::safeArea() {
+  return Platform::Get().device->safeArea();
+}
 
 std::string EscapeUrlQuery(const std::string& text) {
   static const char* hex = "0123456789ABCDEF";

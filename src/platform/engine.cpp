@@ -7,7 +7,9 @@
 
 namespace tl {
 
-Engine::Engine(Scene& scene) : m_scene(scene) { m_snapshot.reserve(1024); }
+Engine::Engine(Scene& scene) : m_scene(scene) {
+  m_snapshot.reserve(1024);
+}
 Engine::Engine(Scene& scene, Hooks hooks) : m_scene(scene), m_hooks(std::move(hooks)) {
   m_snapshot.reserve(1024);
 }

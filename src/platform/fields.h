@@ -42,39 +42,57 @@ struct EnumName {
 #define TL_ENUM_NAME_ENTRY(E, member) ::tl::EnumName<E>{E::member, #member},
 #define TL_ENUM_EXPAND(x) x
 #define TL_ENUM_FE_1(E, m) TL_ENUM_NAME_ENTRY(E, m)
-#define TL_ENUM_FE_2(E, m, ...) TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_1(E, __VA_ARGS__))
-#define TL_ENUM_FE_3(E, m, ...) TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_2(E, __VA_ARGS__))
-#define TL_ENUM_FE_4(E, m, ...) TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_3(E, __VA_ARGS__))
-#define TL_ENUM_FE_5(E, m, ...) TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_4(E, __VA_ARGS__))
-#define TL_ENUM_FE_6(E, m, ...) TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_5(E, __VA_ARGS__))
-#define TL_ENUM_FE_7(E, m, ...) TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_6(E, __VA_ARGS__))
-#define TL_ENUM_FE_8(E, m, ...) TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_7(E, __VA_ARGS__))
-#define TL_ENUM_FE_9(E, m, ...) TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_8(E, __VA_ARGS__))
-#define TL_ENUM_FE_10(E, m, ...) TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_9(E, __VA_ARGS__))
-#define TL_ENUM_FE_11(E, m, ...) TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_10(E, __VA_ARGS__))
-#define TL_ENUM_FE_12(E, m, ...) TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_11(E, __VA_ARGS__))
-#define TL_ENUM_FE_13(E, m, ...) TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_12(E, __VA_ARGS__))
-#define TL_ENUM_FE_14(E, m, ...) TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_13(E, __VA_ARGS__))
-#define TL_ENUM_FE_15(E, m, ...) TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_14(E, __VA_ARGS__))
-#define TL_ENUM_FE_16(E, m, ...) TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_15(E, __VA_ARGS__))
-#define TL_ENUM_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, N, ...) N
-#define TL_ENUM_FOR_EACH(E, ...)                                                             \
-  TL_ENUM_EXPAND(TL_ENUM_PICK(__VA_ARGS__, TL_ENUM_FE_16, TL_ENUM_FE_15, TL_ENUM_FE_14,       \
-                              TL_ENUM_FE_13, TL_ENUM_FE_12, TL_ENUM_FE_11, TL_ENUM_FE_10,     \
-                              TL_ENUM_FE_9, TL_ENUM_FE_8, TL_ENUM_FE_7, TL_ENUM_FE_6,         \
-                              TL_ENUM_FE_5, TL_ENUM_FE_4, TL_ENUM_FE_3, TL_ENUM_FE_2,         \
-                              TL_ENUM_FE_1)(E, __VA_ARGS__))
+#define TL_ENUM_FE_2(E, m, ...) \
+  TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_1(E, __VA_ARGS__))
+#define TL_ENUM_FE_3(E, m, ...) \
+  TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_2(E, __VA_ARGS__))
+#define TL_ENUM_FE_4(E, m, ...) \
+  TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_3(E, __VA_ARGS__))
+#define TL_ENUM_FE_5(E, m, ...) \
+  TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_4(E, __VA_ARGS__))
+#define TL_ENUM_FE_6(E, m, ...) \
+  TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_5(E, __VA_ARGS__))
+#define TL_ENUM_FE_7(E, m, ...) \
+  TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_6(E, __VA_ARGS__))
+#define TL_ENUM_FE_8(E, m, ...) \
+  TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_7(E, __VA_ARGS__))
+#define TL_ENUM_FE_9(E, m, ...) \
+  TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_8(E, __VA_ARGS__))
+#define TL_ENUM_FE_10(E, m, ...) \
+  TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_9(E, __VA_ARGS__))
+#define TL_ENUM_FE_11(E, m, ...) \
+  TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_10(E, __VA_ARGS__))
+#define TL_ENUM_FE_12(E, m, ...) \
+  TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_11(E, __VA_ARGS__))
+#define TL_ENUM_FE_13(E, m, ...) \
+  TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_12(E, __VA_ARGS__))
+#define TL_ENUM_FE_14(E, m, ...) \
+  TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_13(E, __VA_ARGS__))
+#define TL_ENUM_FE_15(E, m, ...) \
+  TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_14(E, __VA_ARGS__))
+#define TL_ENUM_FE_16(E, m, ...) \
+  TL_ENUM_NAME_ENTRY(E, m) TL_ENUM_EXPAND(TL_ENUM_FE_15(E, __VA_ARGS__))
+#define TL_ENUM_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, N, \
+                     ...)                                                                      \
+  N
+#define TL_ENUM_FOR_EACH(E, ...)                                                              \
+  TL_ENUM_EXPAND(TL_ENUM_PICK(                                                                \
+      __VA_ARGS__, TL_ENUM_FE_16, TL_ENUM_FE_15, TL_ENUM_FE_14, TL_ENUM_FE_13, TL_ENUM_FE_12, \
+      TL_ENUM_FE_11, TL_ENUM_FE_10, TL_ENUM_FE_9, TL_ENUM_FE_8, TL_ENUM_FE_7, TL_ENUM_FE_6,   \
+      TL_ENUM_FE_5, TL_ENUM_FE_4, TL_ENUM_FE_3, TL_ENUM_FE_2, TL_ENUM_FE_1)(E, __VA_ARGS__))
 
 // Names the members of an enumeration for scene files: TL_ENUM_NAMES(ForceType, Linear, Square).
 // Place it in the enumeration's namespace, after the enumeration.
-#define TL_ENUM_NAMES(E, ...)                                                \
-  inline std::span<const ::tl::EnumName<E>> EnumNamesOf(const E*) {          \
+#define TL_ENUM_NAMES(E, ...)                                                        \
+  inline std::span<const ::tl::EnumName<E>> EnumNamesOf(const E*) {                  \
     static constexpr ::tl::EnumName<E> names[] = {TL_ENUM_FOR_EACH(E, __VA_ARGS__)}; \
-    return names;                                                            \
+    return names;                                                                    \
   }
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires(const E* e) { EnumNamesOf(e); };
+concept NamedEnum = std::is_enum_v<E> && requires(const E* e) {
+  EnumNamesOf(e);
+};
 
 template <class E>
 const char* EnumToName(E value) {
@@ -103,11 +121,10 @@ struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
 };
 
 template <class T>
-concept ValueField = std::is_arithmetic_v<T> || std::is_enum_v<T> ||
-                     std::is_same_v<T, std::string> || std::is_same_v<T, Vec2> ||
-                     std::is_same_v<T, Vec3> || std::is_same_v<T, Rgba> ||
-                     std::is_same_v<T, Quat> || std::is_same_v<T, RectF> ||
-                     std::is_same_v<T, Aabb>;
+concept ValueField =
+    std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+    std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Rgba> ||
+    std::is_same_v<T, Quat> || std::is_same_v<T, RectF> || std::is_same_v<T, Aabb>;
 
 // Used only to detect records: it accepts every field.
 struct ProbeVisitor {
@@ -118,7 +135,7 @@ struct ProbeVisitor {
 };
 
 template <class T>
-concept RecordField = !std::is_base_of_v<Object, T> && requires(T& t, ProbeVisitor& v) {
+concept RecordField = !std::is_base_of_v<Object, T> && requires(T & t, ProbeVisitor& v) {
   t.VisitFields(v);
 };
 
@@ -174,7 +191,8 @@ void ForEachRef(T& field, Leaf& leaf) {
 class CopyConfigVisitor : public FieldVisitor {
  public:
   CopyConfigVisitor(const void* srcBase, void* dstBase)
-      : FieldVisitor(Kind::CopyConfig), m_src(static_cast<const char*>(srcBase)),
+      : FieldVisitor(Kind::CopyConfig),
+        m_src(static_cast<const char*>(srcBase)),
         m_dst(static_cast<char*>(dstBase)) {}
   template <class T>
   void config(const char*, T& dst) {
@@ -224,7 +242,8 @@ class RemapVisitor : public FieldVisitor {
 class DeepCopyVisitor : public FieldVisitor {
  public:
   DeepCopyVisitor(const void* srcBase, void* dstBase)
-      : FieldVisitor(Kind::DeepCopy), m_src(static_cast<const char*>(srcBase)),
+      : FieldVisitor(Kind::DeepCopy),
+        m_src(static_cast<const char*>(srcBase)),
         m_dst(static_cast<char*>(dstBase)) {}
   template <class T>
   void config(const char*, T& dst) {
@@ -358,11 +377,21 @@ class SceneReadVisitor : public FieldVisitor {
 template <class T>
 void DispatchFields(T& obj, FieldVisitor& v) {
   switch (v.kind()) {
-    case FieldVisitor::Kind::SceneRead: obj.VisitFields(static_cast<SceneReadVisitor&>(v)); break;
-    case FieldVisitor::Kind::CopyConfig: obj.VisitFields(static_cast<CopyConfigVisitor&>(v)); break;
-    case FieldVisitor::Kind::DeepCopy: obj.VisitFields(static_cast<DeepCopyVisitor&>(v)); break;
-    case FieldVisitor::Kind::Remap: obj.VisitFields(static_cast<RemapVisitor&>(v)); break;
-    case FieldVisitor::Kind::Dump: obj.VisitFields(static_cast<DumpVisitor&>(v)); break;
+    case FieldVisitor::Kind::SceneRead:
+      obj.VisitFields(static_cast<SceneReadVisitor&>(v));
+      break;
+    case FieldVisitor::Kind::CopyConfig:
+      obj.VisitFields(static_cast<CopyConfigVisitor&>(v));
+      break;
+    case FieldVisitor::Kind::DeepCopy:
+      obj.VisitFields(static_cast<DeepCopyVisitor&>(v));
+      break;
+    case FieldVisitor::Kind::Remap:
+      obj.VisitFields(static_cast<RemapVisitor&>(v));
+      break;
+    case FieldVisitor::Kind::Dump:
+      obj.VisitFields(static_cast<DumpVisitor&>(v));
+      break;
   }
 }
 
@@ -373,19 +402,22 @@ class HandlerFinder {
  public:
   HandlerFinder(T& obj, std::string_view name) : m_obj(obj), m_name(name) {}
   void handler(const char* name, void (T::*fn)()) {
-    if (m_name == name) found = [r = Ref<T>(&m_obj), fn](const HandlerArg&) {
-      if (T* t = r.get()) (t->*fn)();
-    };
+    if (m_name == name)
+      found = [r = Ref<T>(&m_obj), fn](const HandlerArg&) {
+        if (T* t = r.get()) (t->*fn)();
+      };
   }
   void handler(const char* name, void (T::*fn)(int)) {
-    if (m_name == name) found = [r = Ref<T>(&m_obj), fn](const HandlerArg& a) {
-      if (T* t = r.get()) (t->*fn)(a.intValue);
-    };
+    if (m_name == name)
+      found = [r = Ref<T>(&m_obj), fn](const HandlerArg& a) {
+        if (T* t = r.get()) (t->*fn)(a.intValue);
+      };
   }
   void handler(const char* name, void (T::*fn)(const std::string&)) {
-    if (m_name == name) found = [r = Ref<T>(&m_obj), fn](const HandlerArg& a) {
-      if (T* t = r.get()) (t->*fn)(a.stringValue);
-    };
+    if (m_name == name)
+      found = [r = Ref<T>(&m_obj), fn](const HandlerArg& a) {
+        if (T* t = r.get()) (t->*fn)(a.stringValue);
+      };
   }
   HandlerFn found;
 
@@ -396,7 +428,7 @@ class HandlerFinder {
 
 template <class T>
 HandlerFn FindHandlerIn(T& obj, std::string_view name) {
-  if constexpr (requires(T& t, HandlerFinder<T>& f) { t.VisitHandlers(f); }) {
+  if constexpr (requires(T & t, HandlerFinder<T> & f) { t.VisitHandlers(f); }) {
     HandlerFinder<T> finder(obj, name);
     obj.VisitHandlers(finder);
     return finder.found;
@@ -498,7 +530,7 @@ void SceneReadVisitor::Read(T& f) {
     T* slot = &f;
     s.ReadReference(
         std::is_same_v<Target, class Node> ? "a node reference \"@/path\""
-                                            : "a behaviour reference \"@/path#Type\"",
+                                           : "a behaviour reference \"@/path#Type\"",
         [slot](Object* o) {
           auto* t = dynamic_cast<Target*>(o);
           if (!t) return false;

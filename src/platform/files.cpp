@@ -14,7 +14,8 @@ DirectoryFiles::DirectoryFiles(std::string folder) : m_folder(std::move(folder))
 std::string DirectoryFiles::PersistentDataPath() {
   std::error_code ec;
   std::filesystem::create_directories(m_folder, ec);
-  if (ec) Log::Error("Cannot create the data folder %s: %s", m_folder.c_str(), ec.message().c_str());
+  if (ec)
+    Log::Error("Cannot create the data folder %s: %s", m_folder.c_str(), ec.message().c_str());
   return m_folder;
 }
 

@@ -63,7 +63,9 @@ void Graphics::DrawMesh(const Mesh* mesh, const Mat4& matrix, const Material* ma
   d.submitted.push_back(c);
 }
 
-const std::vector<DrawCommand>& Graphics::submissions() { return Draws().submitted; }
+const std::vector<DrawCommand>& Graphics::submissions() {
+  return Draws().submitted;
+}
 
 void Graphics::RenderCamera(const Camera& camera) {
   if (!Platform::Installed() || !Platform::Get().renderer) return;
@@ -124,6 +126,8 @@ void Graphics::RenderFrame() {
   ClearSubmissions();
 }
 
-void Graphics::ClearSubmissions() { Draws().submitted.clear(); }
+void Graphics::ClearSubmissions() {
+  Draws().submitted.clear();
+}
 
 }  // namespace tl

@@ -18,11 +18,16 @@ LogState& State() {
 }
 const char* TypeName(LogType t) {
   switch (t) {
-    case LogType::Error: return "error";
-    case LogType::Assert: return "assert";
-    case LogType::Warning: return "warning";
-    case LogType::Log: return "info";
-    case LogType::Exception: return "exception";
+    case LogType::Error:
+      return "error";
+    case LogType::Assert:
+      return "assert";
+    case LogType::Warning:
+      return "warning";
+    case LogType::Log:
+      return "info";
+    case LogType::Exception:
+      return "exception";
   }
   return "?";
 }
@@ -71,8 +76,12 @@ int Log::Subscribe(Listener listener) {
   return h;
 }
 
-void Log::Unsubscribe(int handle) { State().listeners.erase(handle); }
-void Log::SetEcho(bool on) { State().echo = on; }
+void Log::Unsubscribe(int handle) {
+  State().listeners.erase(handle);
+}
+void Log::SetEcho(bool on) {
+  State().echo = on;
+}
 
 LogCapture::LogCapture(bool echo) {
   Log::SetEcho(echo);

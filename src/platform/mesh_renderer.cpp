@@ -15,7 +15,9 @@ std::vector<MeshRenderer*>& ActiveList() {
 }
 }  // namespace
 
-const std::vector<MeshRenderer*>& MeshRenderer::active() { return ActiveList(); }
+const std::vector<MeshRenderer*>& MeshRenderer::active() {
+  return ActiveList();
+}
 
 void MeshRenderer::Awake() {
   if (m_shape != MeshShape::Quad || !m_mesh.vertices.empty()) return;
@@ -28,7 +30,9 @@ void MeshRenderer::Awake() {
   m_mesh.MarkChanged();
 }
 
-void MeshRenderer::OnEnable() { ActiveList().push_back(this); }
+void MeshRenderer::OnEnable() {
+  ActiveList().push_back(this);
+}
 
 void MeshRenderer::OnDisable() {
   auto& l = ActiveList();
@@ -36,7 +40,8 @@ void MeshRenderer::OnDisable() {
 }
 
 Material* MeshRenderer::material() {
-  if (!m_own) m_own = m_material ? std::make_shared<Material>(*m_material) : std::make_shared<Material>();
+  if (!m_own)
+    m_own = m_material ? std::make_shared<Material>(*m_material) : std::make_shared<Material>();
   return m_own.get();
 }
 

@@ -13,7 +13,6 @@ namespace tl {
 enum class MeshShape { None = 0, Quad = 1 };
 TL_ENUM_NAMES(MeshShape, None, Quad)
 
-
 // Draws its node's mesh with its material every frame (backgrounds, the lit quad). A Quad
 // shape is a unit square centred on the node, vertices in the order (0,0), (1,1), (1,0), (0,1)
 // of its corners, so that a texture-coordinate list can be given per vertex.

@@ -206,7 +206,8 @@ void Node::PropagateActive(bool parentActive) {
       b->OnDisable();
     }
   }
-  for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->PropagateActive(m_activeInHierarchy);
+  for (size_t i = 0; i < m_children.size(); ++i)
+    m_children[i]->PropagateActive(m_activeInHierarchy);
 }
 
 Behaviour* Node::Attach(std::unique_ptr<Behaviour> behaviour) {
@@ -265,7 +266,6 @@ void Node::Destroy(Behaviour* behaviour) {
     }
   }
 }
-
 
 Node* Node::Instantiate(const Node* templateNode) {
   if (!templateNode || templateNode->isDestroyed()) return nullptr;
@@ -357,7 +357,9 @@ Node* Scene::Find(std::string_view path) const {
   return nullptr;
 }
 
-void Scene::BeginLoading() { m_rootsLive = false; }
+void Scene::BeginLoading() {
+  m_rootsLive = false;
+}
 
 void Scene::ActivateRoots() {
   m_rootsLive = true;

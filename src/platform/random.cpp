@@ -32,8 +32,12 @@ int Random::Range(int min, int max) {
   return int(int64_t(min) + int64_t(Next() % span));
 }
 
-float Random::value() { return float(Next() >> 40) / float((1ull << 24) - 1); }
+float Random::value() {
+  return float(Next() >> 40) / float((1ull << 24) - 1);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+  return min + (max - min) * value();
+}
 
 }  // namespace tl

@@ -16,8 +16,8 @@ struct DrawCommand {
   Mat4 matrix;
   const Material* material = nullptr;
   int layer = 0;
-  float sortZ = 0;    // world z of the mesh's centre: larger is farther
-  uint32_t order = 0; // submission order, to keep equal depths stable
+  float sortZ = 0;     // world z of the mesh's centre: larger is farther
+  uint32_t order = 0;  // submission order, to keep equal depths stable
 };
 
 // What a camera renders: its projection, clear and target (none: the screen).

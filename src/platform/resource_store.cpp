@@ -18,8 +18,7 @@ std::optional<std::string> ReadFileText(const std::string& path) {
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
-                              std::istreambuf_iterator<char>());
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 DirectoryResourceStore::DirectoryResourceStore(std::string root) : m_root(std::move(root)) {}

@@ -59,9 +59,7 @@ class JsonSource : public SceneValueSource {
     if (!current().is_array()) Fail("an array");
     return current().size();
   }
-  void EnterElement(size_t i) override {
-    Push(&current()[i], "[" + std::to_string(i) + "]");
-  }
+  void EnterElement(size_t i) override { Push(&current()[i], "[" + std::to_string(i) + "]"); }
   void BeginObject() override {
     if (!current().is_object()) Fail("an object");
   }
@@ -96,7 +94,8 @@ class JsonSource : public SceneValueSource {
       out[0] = v.get<float>();
       return;
     }
-    if (!v.is_array() || int(v.size()) != count) Fail("an array of " + std::to_string(count) + " numbers");
+    if (!v.is_array() || int(v.size()) != count)
+      Fail("an array of " + std::to_string(count) + " numbers");
     for (int i = 0; i < count; ++i) {
       if (!v[size_t(i)].is_number()) Fail("an array of " + std::to_string(count) + " numbers");
       out[i] = v[size_t(i)].get<float>();
@@ -185,7 +184,8 @@ class Builder {
         target = nullptr;
         int seen = 0;
         for (int i = 0; i < node->behaviourCount(); ++i)
-          if (std::string_view(node->behaviour(i)->typeInfo().name()) == typeName && seen++ == index)
+          if (std::string_view(node->behaviour(i)->typeInfo().name()) == typeName &&
+              seen++ == index)
             target = node->behaviour(i);
         if (!target) Fail(ref, "a behaviour " + typeName + " on " + nodePath);
       }

@@ -16,9 +16,13 @@ std::vector<SpriteRenderer*>& ActiveList() {
 }
 }  // namespace
 
-const std::vector<SpriteRenderer*>& SpriteRenderer::active() { return ActiveList(); }
+const std::vector<SpriteRenderer*>& SpriteRenderer::active() {
+  return ActiveList();
+}
 
-void SpriteRenderer::OnEnable() { ActiveList().push_back(this); }
+void SpriteRenderer::OnEnable() {
+  ActiveList().push_back(this);
+}
 
 void SpriteRenderer::OnDisable() {
   auto& l = ActiveList();

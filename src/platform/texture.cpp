@@ -20,7 +20,9 @@
 
 namespace tl {
 
-Texture::Texture(int width, int height) { Resize(width, height); }
+Texture::Texture(int width, int height) {
+  Resize(width, height);
+}
 
 void Texture::Resize(int width, int height) {
   m_width = std::max(0, width);

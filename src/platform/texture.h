@@ -34,7 +34,8 @@ class Texture {
   // A PNG of the resource store, shared by everyone who asks for the same path.
   static std::shared_ptr<Texture> LoadResource(std::string_view path);
   // Decodes PNG (or any format stb_image knows) bytes; none with a logged error naming `name`.
-  static std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& bytes, const std::string& name);
+  static std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& bytes,
+                                         const std::string& name);
   bool WritePng(const std::string& path) const;
 
   mutable std::unique_ptr<GpuResource> gpu;
@@ -51,8 +52,8 @@ class Texture {
 // pointer use.
 struct Picture {
   std::shared_ptr<Texture> texture;
-  RectF rect;                 // pixels of the texture, origin bottom left
-  Vec2 pivot{0.5f, 0.5f};     // in the rectangle, 0..1
+  RectF rect;              // pixels of the texture, origin bottom left
+  Vec2 pivot{0.5f, 0.5f};  // in the rectangle, 0..1
   float pixelsPerUnit = 100;
   std::string name;
 

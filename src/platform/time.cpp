@@ -2,7 +2,9 @@
 
 namespace tl {
 
-DateTime Time::Now() { return s_pinned ? s_pinnedNow : DateTime::Now(); }
+DateTime Time::Now() {
+  return s_pinned ? s_pinnedNow : DateTime::Now();
+}
 
 void Time::Advance(float dt) {
   s_deltaTime = dt;

@@ -36,7 +36,8 @@ void FPSDisplay::OnGUI() {
   int w = p.device->screenWidth();
   int h = p.device->screenHeight() / 30;
   // Whole frames per second, halves rounded away from zero.
-  std::snprintf(m_text, sizeof m_text, "%lld fps", static_cast<long long>(std::llround(1.0 / deltaTime)));
+  std::snprintf(m_text, sizeof m_text, "%lld fps",
+                static_cast<long long>(std::llround(1.0 / deltaTime)));
   p.overlay->Label(RectF(30, 0, float(w), float(h)), m_text, h, Rgba::white(),
                    TextAnchor::UpperLeft);
 }

@@ -49,7 +49,8 @@ TEST_F(ControllerGlyphsTest, StartUpLoadsTheFontTheSetsAndTheirAudio) {
       << "a line short of the lower-case cell is skipped";
   EXPECT_EQ(c->glyphSets[1], (std::vector<std::string>{"a_61", "b_62"}));
   EXPECT_EQ(c->glyphSets[2], (std::vector<std::string>{"1_31", "2_32"}));
-  EXPECT_EQ(c->GetGlyphAudioName("a_61"), "41") << "letters share the clip named by the capital's code";
+  EXPECT_EQ(c->GetGlyphAudioName("a_61"), "41")
+      << "letters share the clip named by the capital's code";
   EXPECT_EQ(c->GetGlyphAudioName("2_32"), "32");
   EXPECT_EQ(c->GetGlyphAudioName("+_2B"), "");
   EXPECT_NE(c->GetGlyphAudioTrack("A_41", 1), nullptr);

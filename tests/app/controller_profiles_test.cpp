@@ -51,9 +51,9 @@ TEST_F(ControllerProfilesTest, FirstRunDefaultsComeFromTheDevicesLanguageAndRegi
   const Case cases[] = {
       // French has no recorded glyph sounds, so its track 1 is not available.
       {"fr", "CA", "FR", "ZB_F", "CONTINUOUS_RULE", "0"},  // language_region row
-      {"en", "CA", "EN", "ZB_F", "CONTINUOUS_RULE", "1"},    // region before language
-      {"fr", "BE", "FR", "ZB_M", "STANDARD_RULE", "0"},      // language row
-      {"de", "AT", "EN", "ZB_F", "STANDARD_RULE", "0;1"},    // "EN" row
+      {"en", "CA", "EN", "ZB_F", "CONTINUOUS_RULE", "1"},  // region before language
+      {"fr", "BE", "FR", "ZB_M", "STANDARD_RULE", "0"},    // language row
+      {"de", "AT", "EN", "ZB_F", "STANDARD_RULE", "0;1"},  // "EN" row
   };
   for (const Case& k : cases) {
     HeadlessPlatform p(test::TestDataDir() + "/controller");
@@ -69,8 +69,8 @@ TEST_F(ControllerProfilesTest, FirstRunDefaultsComeFromTheDevicesLanguageAndRegi
     EXPECT_EQ(c->GetSelectedFontName(), k.font) << k.language << "_" << k.region;
     EXPECT_EQ(c->GetSelectedLetterFormationId(), k.rule) << k.language << "_" << k.region;
     EXPECT_EQ(c->GetActiveGlyphAudioTracks(0), k.tracks) << k.language << "_" << k.region;
-    EXPECT_EQ(c->glyphSets[4], (std::vector<std::string>{"A_41", "a_61", "B_42", "b_62", "C_43",
-                                                         "c_63"}));
+    EXPECT_EQ(c->glyphSets[4],
+              (std::vector<std::string>{"A_41", "a_61", "B_42", "b_62", "C_43", "c_63"}));
     SaveData6 saved;
     ASSERT_TRUE(PersistentData::Load(saved)) << "the first run creates the file";
     EXPECT_NE(saved.firstRunTime, DateTime::MinValue());

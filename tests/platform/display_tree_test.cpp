@@ -119,8 +119,8 @@ TEST_F(DisplayTreeTest, FrameRunsStartThenFixedStepsThenUpdateAndCapsTheFrameTim
   Engine engine(scene);
 
   engine.Frame(0.045f);  // two fixed steps of 0.02 due
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"Start a", "FixedUpdate a", "FixedUpdate a",
-                                                "Update a"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"Start a", "FixedUpdate a", "FixedUpdate a", "Update a"}));
   EXPECT_EQ(Time::frameCount(), 1);
 
   engine.Frame(600.0f);  // a resumed app
@@ -214,8 +214,8 @@ TEST_F(DisplayTreeTest, DeepCopyCopiesValuesAndRecordsButKeepsTheDestinationsRef
 
 TEST_F(DisplayTreeTest, LoadedSceneResolvesEveryReferenceBeforeAwake) {
   std::string error;
-  ASSERT_TRUE(SceneLoader::LoadFile(scene, test::TestDataDir() + "/platform/small_scene.json",
-                                    &error))
+  ASSERT_TRUE(
+      SceneLoader::LoadFile(scene, test::TestDataDir() + "/platform/small_scene.json", &error))
       << error;
   Node* controller = scene.Find("/Controller");
   ASSERT_NE(controller, nullptr);

@@ -4,7 +4,9 @@
 
 #include "paths.h"
 
-extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+extern "C" const char* __ubsan_default_options() {
+  return "print_stacktrace=1:halt_on_error=1";
+}
 
 namespace {
 const bool kAssetsSet = [] {

@@ -2,9 +2,17 @@
 
 namespace tl::test {
 
-std::string SourceDir() { return TRACELING_SOURCE_DIR; }
-std::string TestDataDir() { return SourceDir() + "/tests/data"; }
-std::string SharedTestDir() { return SourceDir() + "/../shared/testdata"; }
-std::string BinaryDir() { return TRACELING_BINARY_DIR; }
+std::string SourceDir() {
+  return TRACELING_SOURCE_DIR;
+}
+std::string TestDataDir() {
+  return SourceDir() + "/tests/data";
+}
+std::string SharedTestDir() {
+  return SourceDir() + "/../shared/testdata";
+}
+std::string BinaryDir() {
+  return TRACELING_BINARY_DIR;
+}
 
 }  // namespace tl::test

@@ -5,12 +5,12 @@
 
 #include "platform/analytics.h"
 #include "platform/audio.h"
-#include "platform/headless/headless_audio.h"
 #include "platform/debug_overlay.h"
 #include "platform/device.h"
+#include "platform/files.h"
+#include "platform/headless/headless_audio.h"
 #include "platform/headless/recording_renderer.h"
 #include "platform/headless/scripted_input.h"
-#include "platform/files.h"
 #include "platform/locale.h"
 #include "platform/random.h"
 #include "platform/resource_store.h"
@@ -56,16 +56,24 @@ RecordingAnalytics& HeadlessPlatform::recordedAnalytics() {
   return static_cast<RecordingAnalytics&>(*analytics);
 }
 
-FixedLocale& HeadlessPlatform::fixedLocale() { return static_cast<FixedLocale&>(*locale); }
-HeadlessDevice& HeadlessPlatform::headlessDevice() { return static_cast<HeadlessDevice&>(*device); }
+FixedLocale& HeadlessPlatform::fixedLocale() {
+  return static_cast<FixedLocale&>(*locale);
+}
+HeadlessDevice& HeadlessPlatform::headlessDevice() {
+  return static_cast<HeadlessDevice&>(*device);
+}
 ScriptedPointerInput& HeadlessPlatform::scriptedInput() {
   return static_cast<ScriptedPointerInput&>(*input);
 }
-RectUiHitTest& HeadlessPlatform::uiRects() { return static_cast<RectUiHitTest&>(*uiHitTest); }
+RectUiHitTest& HeadlessPlatform::uiRects() {
+  return static_cast<RectUiHitTest&>(*uiHitTest);
+}
 RecordingRenderer& HeadlessPlatform::recordingRenderer() {
   return static_cast<RecordingRenderer&>(*renderer);
 }
-HeadlessAudio& HeadlessPlatform::headlessAudio() { return static_cast<HeadlessAudio&>(*audio); }
+HeadlessAudio& HeadlessPlatform::headlessAudio() {
+  return static_cast<HeadlessAudio&>(*audio);
+}
 RecordingDebugOverlay& HeadlessPlatform::recordedOverlay() {
   return static_cast<RecordingDebugOverlay&>(*overlay);
 }

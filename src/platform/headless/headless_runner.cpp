@@ -20,7 +20,9 @@ HeadlessRunner::HeadlessRunner(HeadlessPlatform& platform, Scene& scene, float d
   m_engine.SetHooks(std::move(hooks));
 }
 
-void HeadlessRunner::Frame() { m_engine.Frame(m_dt); }
+void HeadlessRunner::Frame() {
+  m_engine.Frame(m_dt);
+}
 
 void HeadlessRunner::Frames(int count) {
   for (int i = 0; i < count; ++i) Frame();
