@@ -204,6 +204,9 @@ void StrokeLayer::ReserveCapacity() {
   c.capVertices = std::max(c.capVertices, segments + 3);
   c.capIndices = std::max(c.capIndices, 3 * segments);
   m_Draws.reserve(curves.size() + 2);
+  // The tracing records the finger one step apart; it may wander a little longer than the path.
+  if (m_layerInfo && m_layerInfo->m_drawType == LayerInfo::DrawType::InputAnimated)
+    m_stroke->ReserveDrawingRecord(2 * steps + 16);
 }
 
 int StrokeLayer::lastIndex() const {

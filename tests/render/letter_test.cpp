@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/fields.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/scene_loader.h"
 #include "render_fixture.h"
+#include "support/paths.h"
 
 namespace tl {
 namespace {
@@ -220,6 +223,63 @@ TEST_F(LetterTest, FieldsAreNamedForSceneFiles) {
        {"m_segmentLength", "m_Layers", "m_drawType = AutoAnimated", "m_autoAnimatedParams",
         "m_AnimSpeed = 2", "m_handPointerInst", "m_mapType = Global"})
     EXPECT_NE(text.find(name), std::string::npos) << name;
+}
+
+constexpr const char* kGlyphScene = R"({
+  "roots": [{
+    "name": "Templates", "active": false,
+    "children": [
+      {"name": "Check"},
+      {"name": "Glyph", "layer": "LetterImage",
+       "components": [{
+         "type": "Letter", "m_segmentLength": 0.05, "m_lineGuides": "GUIDE",
+         "m_Lines": [{"m_weight": 0.08, "m_material": "res:Materials/GuideLineBase"}],
+         "m_Layers": [
+           {"m_drawType": "Static", "m_material": "res:Materials/Outline", "m_weight": 0.6,
+            "m_mapType": "LocalFixed", "m_headsMapType": "RoundedHead", "m_Offset": [0, 0, 0.1]},
+           {"m_drawType": "AutoAnimated", "m_hideAfterLayerFinished": "AutoAnimated",
+            "m_handPointer": "@/Templates/Glyph/Hand",
+            "m_checkPoints": ["@/Templates/Check", "@/Templates/Check"],
+            "m_autoAnimatedParams": {"m_AnimSpeed": 3, "m_StrokePosChangeIdleTime": 0.4}}
+         ]}],
+       "children": [{"name": "Hand"}]}
+    ]}]
+})";
+
+TEST_F(LetterTest, SceneFilesConfigureTheLayersAndCopiesPointIntoThemselves) {
+  HeadlessPlatform platform(test::BinaryDir() + "/assets");
+  platform.Install();
+  std::string error;
+  ASSERT_TRUE(SceneLoader::LoadText(m_scene, kGlyphScene, "glyph.json", &error)) << error;
+  Node* glyphNode = m_scene.Find("/Templates/Glyph");
+  ASSERT_NE(glyphNode, nullptr);
+  Letter* templ = glyphNode->GetBehaviour<Letter>();
+  ASSERT_NE(templ, nullptr);
+  EXPECT_FLOAT_EQ(templ->m_segmentLength, 0.05f);
+  ASSERT_EQ(templ->m_Layers.size(), 2u);
+  const LayerInfo& outline = templ->m_Layers[0];
+  EXPECT_EQ(outline.m_headsMapType, LayerInfo::MapType::RoundedHead);
+  EXPECT_TRUE(outline.m_material);
+  EXPECT_FLOAT_EQ(outline.m_Offset.z, 0.1f);
+  const LayerInfo& demo = templ->m_Layers[1];
+  EXPECT_EQ(demo.m_hideAfterLayerFinished, DrawType::AutoAnimated);
+  EXPECT_FLOAT_EQ(demo.m_autoAnimatedParams.m_AnimSpeed, 3);
+  EXPECT_FLOAT_EQ(demo.m_autoAnimatedParams.m_StrokeDirChangeIdleTime, 0.5f);
+  EXPECT_EQ(demo.m_checkPoints[1].get(), m_scene.Find("/Templates/Check"));
+  EXPECT_TRUE(templ->m_Lines[0].m_material);
+
+  // A copy's hand template is its own child; the checkpoints outside stay shared.
+  Letter* copy = Node::Instantiate(templ);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->m_Layers[1].m_handPointer.get(), copy->node()->Find("Hand"));
+  EXPECT_EQ(copy->m_Layers[1].m_checkPoints[0].get(), m_scene.Find("/Templates/Check"));
+  copy->m_id = "line_1";
+  copy->m_fontSVG = m_font;
+  Activate(copy);
+  EXPECT_EQ(copy->m_lineList.size(), 3u);
+  EXPECT_FLOAT_EQ(copy->m_lineList[2]->m_weight, 0.08f);  // one kind serves every type
+  Frame(copy, 0.1f);
+  EXPECT_FALSE(copy->m_strokeList[0]->GetLayerStroke(0)->draws().empty());
 }
 
 }  // namespace
