@@ -2,7 +2,7 @@
 // from the assembled asset tree: every material loads with its texture, every drawn picture
 // has been rasterized at a plausible size without being cut at its border, the stroke
 // textures can be tinted and repeat seamlessly along a stroke, and the hand pointer's
-// fingertip sits on its pivot.
+// fingertip sits where the glyph puts the pen.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 
 #include "platform/headless/headless_platform.h"
 #include "platform/log.h"
+#include "platform/math.h"
 #include "platform/material.h"
 #include "platform/texture.h"
 #include "support/paths.h"
@@ -188,15 +189,27 @@ TEST_F(ShippedArt, RibbonTexturesFadeAtBothEdgesOfTheStroke) {
   EXPECT_GT(solid, guide->width() / 3);
 }
 
-TEST_F(ShippedArt, TheHandPointersFingertipIsItsPivot) {
+TEST_F(ShippedArt, TheHandPointersFingertipSitsOnThePen) {
+  // The glyph places the hand's pivot 0.55 right of and 0.58 below the pen while it
+  // demonstrates, 0.5 and 0.5 while it guides; the picture's fingertip sits between the two.
   std::shared_ptr<Picture> hand = Picture::LoadResource("Art/hand");
   ASSERT_TRUE(hand);
   const Texture& t = *hand->texture;
+  const float ppu = hand->pixelsPerUnit;
   const int cx = int(hand->pivot.x * t.width()), cy = int((1 - hand->pivot.y) * t.height());
-  EXPECT_GT(Alpha(t, cx, cy), 200) << "the pivot is not on the finger";
-  // The finger points up: nothing of the hand lies more than a fingertip above the pivot.
-  int above = 0;
-  for (int y = 0; y < cy - 14; ++y)
+  for (Vec2 offset : {Vec2{0.55f, 0.58f}, Vec2{0.5f, 0.5f}}) {
+    SCOPED_TRACE(offset.x);
+    const int tipX = cx - int(offset.x * ppu), tipY = cy - int(offset.y * ppu);
+    // On the finger, within a few pixels of its tip: something drawn just below the pen,
+    // nothing a few pixels above and to the left of it.
+    int near = 0;
+    for (int dy = 0; dy <= 8; ++dy)
+      for (int dx = -4; dx <= 4; ++dx) near += Alpha(t, tipX + dx, tipY + dy) > 200;
+    EXPECT_GT(near, 20) << "no finger at the pen";
+    EXPECT_EQ(Alpha(t, tipX - 12, tipY - 12), 0) << "the hand covers the pen";
+  }
+  int above = 0;  // the fingertip is the hand's highest point
+  for (int y = 0; y < cy - int(0.58f * ppu) - 12; ++y)
     for (int x = 0; x < t.width(); ++x) above += Alpha(t, x, y) > 0;
   EXPECT_EQ(above, 0);
 }

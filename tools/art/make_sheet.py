@@ -252,8 +252,8 @@ def main():
                         f'fill="#ffffff" fill-opacity="0.35"/>')
             body.append(f'<image x="{x + (CELL - dw) / 2}" y="{y + (CELL - 8 - dh) / 2}" '
                         f'width="{dw}" height="{dh}" href="{data_uri(path)}"/>')
-            if name == "hand":  # the pivot: where the fingertip must be
-                cx, cy = x + CELL / 2, y + (CELL - 8) / 2
+            if name == "hand":  # where the pen is: 0.53 left of and 0.54 units above the pivot
+                cx, cy = x + (CELL - dw) / 2 + 75 * s, y + (CELL - 8 - dh) / 2 + 74 * s
                 body.append(f'<path d="M {cx - 6} {cy} H {cx + 6} M {cx} {cy - 6} V {cy + 6}" '
                             f'stroke="#e0245e" stroke-width="1.5"/>')
             body.append(text(x + CELL / 2, y + CELL + 4, name, 12))
