@@ -204,7 +204,6 @@ void SdlDevice::OpenURL(const std::string& url) {
 void SdlDevice::MoveTaskToBack() {
   if (!window) return;
   SDL_MinimizeWindow(window);
-  minimised = true;
 }
 
 namespace {
@@ -495,6 +494,9 @@ void SdlPlatform::PollEvents() {
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             if (m_engine) m_engine->ApplicationFocus(false);
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            sdlDevice().minimised = true;
             break;
           case SDL_WINDOWEVENT_RESTORED:
             sdlDevice().minimised = false;

@@ -13,7 +13,7 @@ namespace tl {
 
 namespace {
 
-constexpr int kAtlasWidth = 512;
+constexpr int kAtlasWidth = 1024;
 constexpr int kMaxAtlasHeight = 4096;
 constexpr int kPadding = 1;
 
