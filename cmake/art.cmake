@@ -6,10 +6,10 @@
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(TRACELING_RSVG_CONVERT rsvg-convert)
-if(NOT TRACELING_RSVG_CONVERT)
+if(NOT TRACELING_RSVG_CONVERT OR NOT EXISTS "${TRACELING_RSVG_CONVERT}")
   message(FATAL_ERROR
-    "The pictures under assets/Art are rasterized with rsvg-convert, which is missing. "
-    "Run scripts/setup to install it (Debian package librsvg2-bin).")
+    "The pictures under assets/Art are rasterized with rsvg-convert, which is missing "
+    "(${TRACELING_RSVG_CONVERT}). Run scripts/setup to install it (Debian package librsvg2-bin).")
 endif()
 
 set(ART_OUT ${CMAKE_BINARY_DIR}/assets/Art)
