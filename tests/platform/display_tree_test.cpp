@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/resource_store.h"
+#include "util/debug_helper.h"
 #include "platform/fields.h"
 #include "platform/node.h"
 #include "platform/scene_loader.h"
@@ -269,6 +272,30 @@ TEST_F(DisplayTreeTest, SceneErrorsNameTheFileAndThePath) {
     EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
     EXPECT_EQ(s.rootCount(), 0) << "a failed load leaves nothing behind";
   }
+}
+
+}  // namespace
+}  // namespace tl
+
+namespace tl {
+namespace {
+
+// The complete example of the scene-file documentation loads as it stands.
+TEST(SceneFormatDocTest, TheDocumentedExampleLoads) {
+  auto doc = ReadFileText(test::SourceDir() + "/docs/scene-format.md");
+  ASSERT_TRUE(doc);
+  size_t at = doc->find("## A complete example");
+  ASSERT_NE(at, std::string::npos);
+  size_t begin = doc->find("```json\n", at);
+  size_t end = doc->find("```", begin + 8);
+  ASSERT_NE(begin, std::string::npos);
+  std::string example = doc->substr(begin + 8, end - begin - 8);
+  HeadlessPlatform platform;
+  platform.Install();
+  Scene scene;
+  std::string error;
+  EXPECT_TRUE(SceneLoader::LoadText(scene, example, "scene-format.md", &error)) << error;
+  DebugHelper::StopCrashReports();
 }
 
 }  // namespace
