@@ -240,6 +240,28 @@ TEST(TexCoordTest, LocalMappingsRunAlongTheStrokeInWidths) {
   EXPECT_TRUE(ribbon.m_uvList.empty());
 }
 
+TEST(TexCoordTest, LayerMapsEachPieceFromItsTailOrFromItsHead) {
+  Built b;
+  b.stroke.AddLine({0, 0, 0}, {1, 0, 0});
+  b.stroke.AddLine({1, 1, 0});  // a corner: two pieces, each mapped anew
+  b.info.m_mapType = MapType::LocalFixed;
+  b.info.m_headsMapType = MapType::LocalFixed;
+  b.Build(0.5f);
+  ASSERT_EQ(b.layer.draws().size(), 2u);
+  b.layer.BuildTexCoord(0);
+  for (const auto& d : b.layer.draws()) {
+    EXPECT_EQ(d->m_beginMesh.m_uvList[0].x, 0);
+    EXPECT_NEAR(d->m_endMesh.m_uvList[0].x, d->m_strokeMesh.m_uvList.back().x, 1e-6f);
+  }
+  b.info.m_mapType = MapType::LocalMobile;
+  b.layer.BuildTexCoord(5);  // clamped to the last piece
+  const DrawInfo& last = b.Piece(1);
+  EXPECT_EQ(last.m_endMesh.m_uvList[0].x, 1);
+  EXPECT_NEAR(last.m_beginMesh.m_uvList[0].x, last.m_strokeMesh.m_uvList[0].x, 1e-6f);
+  EXPECT_NEAR(last.m_strokeMesh.m_uvList[0].x, -1, 1e-4f);
+  EXPECT_EQ(b.Piece(0).m_endMesh.m_uvList[0].x, b.Piece(0).m_strokeMesh.m_uvList.back().x);
+}
+
 TEST(TexCoordTest, GlobalMapsTheViewOntoTheUnitSquare) {
   MeshInfo m(MeshInfo::TesselationType::Mesh);
   m.m_vertexList = {{0, 0, 0}, {5, -5, 0}};  // no camera: half height 5
