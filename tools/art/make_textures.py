@@ -143,7 +143,7 @@ def crayon():
         body = smoothstep(0.02, 0.08, d)
         t = tooth(x, y)
         s = streak(x, y)
-        a = body * (0.40 + 0.70 * smoothstep(0.40, 0.56, t)) * (0.62 + 0.50 * smoothstep(0.25, 0.75, s))
+        a = body * (0.52 + 0.60 * smoothstep(0.40, 0.56, t)) * (0.70 + 0.42 * smoothstep(0.25, 0.75, s))
         if specks(x, y) > 0.90 and t < 0.52:
             a *= 0.3  # the paper's highest points stay bare
         return 0.90 + 0.10 * s, min(a, 1.0)
