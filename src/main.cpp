@@ -277,7 +277,9 @@ int main(int argc, char** argv) {
     gpu.Print("frame GPU wait");
     swap.Print("frame swap");
     total.Print("frame interval");
-    std::printf("  draw calls         %d in the last frame\n", gl.lastFrame().drawCalls);
+    std::printf("  last frame         %d draw calls, %d mesh and %d texture uploads\n",
+                gl.lastFrame().drawCalls, gl.lastFrame().meshUploads,
+                gl.lastFrame().textureUploads);
     std::printf("  memory             resident %ld KiB, peak %ld KiB\n", ProcKiB("VmRSS"),
                 ProcKiB("VmHWM"));
     if (wall > 0)
