@@ -17,8 +17,8 @@
 
 #include "platform/headless/headless_platform.h"
 #include "platform/log.h"
-#include "platform/math.h"
 #include "platform/material.h"
+#include "platform/math.h"
 #include "platform/texture.h"
 #include "support/paths.h"
 
@@ -42,9 +42,13 @@ std::vector<std::string> Stems(const std::string& folder, const std::string& ext
   return stems;
 }
 
-bool PowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+bool PowerOfTwo(int n) {
+  return n > 0 && (n & (n - 1)) == 0;
+}
 
-int Alpha(const Texture& t, int x, int y) { return t.pixels()[(size_t(y) * t.width() + x) * 4 + 3]; }
+int Alpha(const Texture& t, int x, int y) {
+  return t.pixels()[(size_t(y) * t.width() + x) * 4 + 3];
+}
 
 class ShippedArt : public ::testing::Test {
  protected:
@@ -58,7 +62,8 @@ class ShippedArt : public ::testing::Test {
       auto m = Material::LoadResource("Materials/" + stem);
       if (m && m->shader == "vertex_color_texture" && m->texture) {
         const std::string& name = m->texture->name();
-        if (name.rfind("Art/stroke_", 0) == 0 || name.rfind("Art/line_", 0) == 0 || name == "Art/dot")
+        if (name.rfind("Art/stroke_", 0) == 0 || name.rfind("Art/line_", 0) == 0 ||
+            name == "Art/dot")
           names.insert(name);
       }
     }
@@ -99,9 +104,9 @@ TEST_F(ShippedArt, EveryMaterialLoadsWithItsTextureAndABrightColour) {
     }
   }
   // The looks the progression levels draw from, and the layers every glyph has.
-  for (const char* look : {"Outline", "Demo", "Guide", "Crayon", "Paint", "Chalk", "Pencil",
-                           "Replay", "GuideLineBase", "GuideLineMid", "GuideLineTop", "Background",
-                           "Sprite", "LitQuad", "Text"})
+  for (const char* look :
+       {"Outline", "Demo", "Guide", "Crayon", "Paint", "Chalk", "Pencil", "Replay", "GuideLineBase",
+        "GuideLineMid", "GuideLineTop", "Background", "Sprite", "LitQuad", "Text"})
     EXPECT_TRUE(std::binary_search(stems.begin(), stems.end(), look)) << look;
 }
 
