@@ -572,7 +572,7 @@ void SdlRunner::Frame() {
   // where vsync does not pace (the offscreen driver). Scripted runs go as fast as they can.
   if (fixedDt > 0) return;
   int target = m_platform.device->targetFrameRate();
-  if (target <= 0 && m_platform.vsyncPaces()) return;
+  if (target <= 0 && m_platform.vsyncPaces() && m_platform.device->vSyncCount() > 0) return;
   if (target <= 0) target = 60;
   const double period = 1.0 / double(target);
   double elapsed = Seconds(SDL_GetPerformanceCounter() - start);

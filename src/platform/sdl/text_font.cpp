@@ -255,7 +255,7 @@ namespace {
 
 // Walks one line (no '\n' inside): measures it, and when mesh is given emits its quads with
 // the pen starting at (x, baseline).
-float WalkLine(std::string_view line, RunState& st, TextFont& font, const TextStyle& style,
+float WalkLine(std::string_view line, RunState& st, GlyphSource& font, const TextStyle& style,
                Mesh* mesh, float x, float baseline) {
   const float start = x;
   const float atlasW = float(font.atlas()->width()), atlasH = float(font.atlas()->height());
@@ -263,7 +263,7 @@ float WalkLine(std::string_view line, RunState& st, TextFont& font, const TextSt
   while (i < line.size()) {
     if (style.richText && line[i] == '<' && ApplyTag(line, i, st, style.fontSize)) continue;
     uint32_t cp = DecodeUtf8(line, i);
-    const TextFont::Glyph* g = font.GetGlyph(cp, style.fontSize);
+    const GlyphSource::Glyph* g = font.GetGlyph(cp, style.fontSize);
     if (!g) continue;
     float advance = st.monospace > 0 ? st.monospace : g->advance;
     float offset = st.monospace > 0 ? (st.monospace - g->advance) / 2 : 0;
@@ -294,9 +294,9 @@ float WalkLine(std::string_view line, RunState& st, TextFont& font, const TextSt
 
 }  // namespace
 
-Vec2 AppendText(Mesh& mesh, TextFont& font, const RectF& rect, std::string_view text,
+Vec2 AppendText(Mesh& mesh, GlyphSource& font, const RectF& rect, std::string_view text,
                 const TextStyle& style) {
-  const TextFont::Metrics m = font.GetMetrics(style.fontSize);
+  const GlyphSource::Metrics m = font.GetMetrics(style.fontSize);
   const float lineHeight = m.lineHeight * style.lineSpacing;
   int lines = 1;
   for (char c : text) lines += c == '\n';

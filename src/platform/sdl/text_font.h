@@ -15,10 +15,9 @@ namespace tl {
 
 class ResourceStore;
 
-// A TrueType font rasterized on demand into one glyph atlas texture (white, coverage in
-// alpha; rows from the top like every texture). Glyphs are cached per pixel size, so steady
-// text costs lookups only.
-class TextFont {
+// Glyphs in an atlas texture (white, coverage in alpha; rows from the top like every texture),
+// by code point and pixel size: what text layout needs of a font.
+class GlyphSource {
  public:
   struct Glyph {
     int x = 0, y = 0, width = 0, height = 0;  // atlas pixels, origin top left
@@ -28,19 +27,27 @@ class TextFont {
   struct Metrics {
     float ascender = 0, descender = 0, lineHeight = 0;  // pixels; descender is negative
   };
+  virtual ~GlyphSource() = default;
+  // None for a character the font cannot draw even as its missing-glyph box.
+  virtual const Glyph* GetGlyph(uint32_t codepoint, int pixelSize) = 0;
+  virtual Metrics GetMetrics(int pixelSize) = 0;
+  virtual const std::shared_ptr<Texture>& atlas() const = 0;
+};
 
-  ~TextFont();
+// A TrueType font rasterized on demand into one glyph atlas. Glyphs are cached per pixel size,
+// so steady text costs lookups only.
+class TextFont : public GlyphSource {
+ public:
+  ~TextFont() override;
   // None with the reason when the bytes are not a font FreeType reads.
   static std::unique_ptr<TextFont> FromBytes(std::vector<uint8_t> bytes, std::string* error);
   // A font file of the resource store ("Fonts/Andika-Regular", .ttf or .otf).
   static std::unique_ptr<TextFont> LoadResource(ResourceStore& store, std::string_view path,
                                                 std::string* error);
 
-  // None for a character the font cannot draw even as its missing-glyph box.
-  const Glyph* GetGlyph(uint32_t codepoint, int pixelSize);
-  Metrics GetMetrics(int pixelSize);
-
-  const std::shared_ptr<Texture>& atlas() const { return m_atlas; }
+  const Glyph* GetGlyph(uint32_t codepoint, int pixelSize) override;
+  Metrics GetMetrics(int pixelSize) override;
+  const std::shared_ptr<Texture>& atlas() const override { return m_atlas; }
   // Grows when the atlas grows: texture coordinates laid out before are then stale.
   int atlasGeneration() const { return m_generation; }
 
@@ -78,7 +85,7 @@ struct TextStyle {
 // rectangle: positions, atlas texture coordinates and per-vertex colours, for the "text"
 // shader with the font's atlas. Lines break at '\n' only. Returns the size of the laid-out
 // block. Allocates nothing once the mesh's arrays have room.
-Vec2 AppendText(Mesh& mesh, TextFont& font, const RectF& rect, std::string_view text,
+Vec2 AppendText(Mesh& mesh, GlyphSource& font, const RectF& rect, std::string_view text,
                 const TextStyle& style);
 
 // Markup helpers, exposed for the labels and their tests.
