@@ -4,7 +4,9 @@
 #include <thread>
 
 #include "platform/camera.h"
+#include "platform/device.h"
 #include "platform/fields.h"
+#include "platform/locale.h"
 #include "platform/node.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/time.h"
@@ -73,6 +75,29 @@ TEST_F(SdlPlatformTest, TargetFrameRatePacesRealTimeFrames) {
   EXPECT_GE(seconds, 5 * 0.040 - 0.002);
   // The clock advances by the real time between frames.
   EXPECT_NEAR(Time::deltaTime(), 0.040f, 0.030f);
+}
+
+TEST_F(SdlPlatformTest, LocaleComesFromTheSystemsLanguageSettings) {
+  struct Case {
+    const char* language;
+    const char* code;
+    const char* region;
+  };
+  const Case cases[] = {{"fr_CA.UTF-8", "fr", "CA"}, {"de", "de", ""}, {"pt_BR", "pt", "BR"}};
+  for (const Case& k : cases) {
+    setenv("LANGUAGE", k.language, 1);
+    EXPECT_EQ(platform().locale->LanguageCode(), k.code) << k.language;
+    EXPECT_EQ(platform().locale->RegionCode(), k.region) << k.language;
+  }
+  unsetenv("LANGUAGE");
+}
+
+TEST_F(SdlPlatformTest, DeviceDescribesTheDesktop) {
+  Device& d = *platform().device;
+  EXPECT_EQ(d.platformName(), "LinuxPlayer");
+  EXPECT_EQ(d.operatingSystem().rfind("Linux ", 0), 0u) << d.operatingSystem();
+  EXPECT_EQ(d.deviceModel().rfind("Desktop", 0), 0u) << d.deviceModel();
+  EXPECT_EQ(d.appVersion(), TRACELING_VERSION);
 }
 
 TEST(SdlAudioTest, QueueStaysFortyToEightyMillisecondsAhead) {
