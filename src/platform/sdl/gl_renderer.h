@@ -11,7 +11,8 @@
 namespace tl {
 
 // The OpenGL ES 3.0 backend. Meshes and textures are uploaded when their version changes and
-// kept in their gpu slot; a render target gets a framebuffer of its own. The framebuffer holds
+// kept in their gpu slot; a render target gets a framebuffer of its own, and what is drawn
+// into it reaches later draws that sample the texture through ReadPixels. The framebuffer holds
 // premultiplied colour; textures in memory are straight RGBA, so uploads premultiply and
 // read-backs divide it out again. Needs a current GL ES 3 context for its whole life.
 class GlRenderer : public Renderer {
