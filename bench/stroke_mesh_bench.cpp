@@ -80,13 +80,18 @@ void BM_RebuildGlyphLayers(benchmark::State& state) {
     Time::EndFrame();
   };
   for (int i = 0; i < 4; ++i) rebuild();
-  const size_t before = bench::AllocationCount();
-  for (auto _ : state) rebuild();
+  // Counted around the rebuild only: the library's own bookkeeping stays out.
+  size_t allocations = 0;
+  for (auto _ : state) {
+    const size_t before = bench::AllocationCount();
+    rebuild();
+    allocations += bench::AllocationCount() - before;
+  }
   state.counters["vertices"] = double(vertices);
   state.counters["vertices/s"] =
       benchmark::Counter(double(vertices), benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["allocs/rebuild"] = benchmark::Counter(double(bench::AllocationCount() - before),
-                                                        benchmark::Counter::kAvgIterations);
+  state.counters["allocs/rebuild"] =
+      benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RebuildGlyphLayers);
 
@@ -98,17 +103,19 @@ void BM_DemonstrationFrame(benchmark::State& state) {
   // Warm-up: one whole demonstration, then a restart.
   for (int i = 0; i < 2000 && !g.letter->AnimationFinished(1, true); ++i) engine.Frame(1.0f / 60);
   g.letter->Restart();
-  const size_t before = bench::AllocationCount();
+  size_t allocations = 0;
   for (auto _ : state) {
+    const size_t before = bench::AllocationCount();
     engine.Frame(1.0f / 60);
+    allocations += bench::AllocationCount() - before;
     if (g.letter->AnimationFinished(1, true)) {
       state.PauseTiming();
       g.letter->Restart();
       state.ResumeTiming();
     }
   }
-  state.counters["allocs/frame"] = benchmark::Counter(double(bench::AllocationCount() - before),
-                                                      benchmark::Counter::kAvgIterations);
+  state.counters["allocs/frame"] =
+      benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DemonstrationFrame);
 

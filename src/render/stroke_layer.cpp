@@ -7,6 +7,7 @@
 #include "platform/camera.h"
 #include "platform/graphics.h"
 #include "platform/node.h"
+#include "platform/time.h"
 #include "util/frame_pool.h"
 
 namespace tl {
@@ -183,6 +184,7 @@ void StrokeLayer::Reset() {
 
 void StrokeLayer::Clear() {
   Reset();
+  GiveBackSpares();
   if (m_layerInfo) m_layerInfo->Clear();
   m_Offset = {};
   m_segmentLength = 0.1f;
@@ -204,6 +206,7 @@ void StrokeLayer::ReserveCapacity() {
   c.capVertices = std::max(c.capVertices, segments + 3);
   c.capIndices = std::max(c.capIndices, 3 * segments);
   m_Draws.reserve(curves.size() + 2);
+  m_spare.reserve(curves.size() + 2);
   // The tracing records the finger one step apart; it may wander a little longer than the path.
   if (m_layerInfo && m_layerInfo->m_drawType == LayerInfo::DrawType::InputAnimated)
     m_stroke->ReserveDrawingRecord(2 * steps + 16);
@@ -216,7 +219,13 @@ int StrokeLayer::lastIndex() const {
 // ---- Draw pieces ----
 
 DrawInfo* StrokeLayer::AddNewDraw(TesselationType type) {
-  std::unique_ptr<DrawInfo> draw = FramePool<DrawInfo>::Get();
+  std::unique_ptr<DrawInfo> draw;
+  if (!m_spare.empty()) {
+    draw = std::move(m_spare.back());
+    m_spare.pop_back();
+  } else {
+    draw = FramePool<DrawInfo>::Get();
+  }
   const PieceCapacity& c = Capacity();
   draw->m_strokeMesh.m_meshType = type;
   draw->m_strokeMesh.Reserve(c.ribbonVertices, c.ribbonIndices);
@@ -228,11 +237,20 @@ DrawInfo* StrokeLayer::AddNewDraw(TesselationType type) {
 }
 
 void StrokeLayer::ClearDrawInfo() {
+  const bool inFlight = m_submittedFrame == Time::frameCount();
   for (auto& draw : m_Draws) {
     draw->Clear();
-    FramePool<DrawInfo>::Add(std::move(draw));
+    if (inFlight)
+      FramePool<DrawInfo>::Add(std::move(draw));
+    else
+      m_spare.push_back(std::move(draw));
   }
   m_Draws.clear();
+}
+
+void StrokeLayer::GiveBackSpares() {
+  for (auto& draw : m_spare) FramePool<DrawInfo>::Add(std::move(draw));
+  m_spare.clear();
 }
 
 // ---- Ribbon ----
@@ -510,6 +528,7 @@ void StrokeLayer::Draw(const Node* node, float dt) {
   const Mat4& matrix = node->localToWorld();
   const Material* material = m_layerInfo->m_material.get();
   const int layer = node->layer();
+  if (!m_Draws.empty()) m_submittedFrame = Time::frameCount();
   for (const auto& d : m_Draws) {
     Draw(d->m_beginMesh, matrix, material, layer);
     Draw(d->m_strokeMesh, matrix, material, layer);

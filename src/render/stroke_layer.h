@@ -42,7 +42,10 @@ class StrokeLayer {
   void Clear();
 
   // ---- Draw pieces ----
+  // A piece from this layer's spares, else from the frame pool.
   DrawInfo* AddNewDraw(TesselationType type);
+  // Clears every piece. Pieces submitted for drawing in this frame go back to the frame pool,
+  // which keeps them untouched until the frame is drawn; the others stay as spares.
   void ClearDrawInfo();
   const std::vector<std::unique_ptr<DrawInfo>>& draws() const { return m_Draws; }
 
@@ -136,9 +139,15 @@ class StrokeLayer {
   void ApplyVisibilityRules();
   // Capacity for a piece of this stroke, so rebuilding it never grows an array.
   void ReserveCapacity();
+  void GiveBackSpares();
   void PlaceHand(Node* hand, Node* node) const;
 
   std::vector<std::unique_ptr<DrawInfo>> m_Draws;
+  // Cleared pieces whose meshes are not waiting to be drawn: the next rebuild takes these
+  // first, so a layer that rebuilds every frame reuses its own pieces in place.
+  std::vector<std::unique_ptr<DrawInfo>> m_spare;
+  // The frame in which this layer last submitted its pieces for drawing.
+  int m_submittedFrame = -1;
   float m_fWaitT = 0;
   // The pause before this stroke has been served (a stroke whose head has not moved yet must
   // not start the same pause again).

@@ -77,11 +77,9 @@ TEST(LetterAllocTest, SecondDemonstrationAllocatesNothing) {
   // The first run takes its pieces and arrays: the counter sees them.
   EXPECT_GT(test::AllocCounter::End(), 0u);
   ASSERT_EQ(finished, 1);
-  letter->Restart();
-  runner.Frame();
-
   int frames = 0;
   test::AllocCounter::Begin();
+  letter->Restart();
   while (finished == 1 && frames < 2000) {
     runner.Frame();
     player.Advance();

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "geometry/stroke.h"
+#include "platform/graphics.h"
+#include "platform/time.h"
 #include "render/animation_pos.h"
 #include "render/mesh_info.h"
 #include "render/stroke_layer.h"
@@ -125,6 +127,32 @@ TEST(StrokeMeshTest, BackwardBuildWindsTheSameRibbonFromTheOtherEnd) {
   EXPECT_NEAR(v[v.size() - 2].x, 0, 1e-5f);
   // Backward start cap bulges past the end at x = 1.
   for (const Vec3& p : b.Piece(0).m_beginMesh.m_vertexList) EXPECT_GE(p.x, 1 - 1e-6f);
+}
+
+TEST(StrokeMeshTest, PiecesDrawnThisFrameAreNotRebuiltUntilTheFrameIsDrawn) {
+  Time::Reset();
+  Scene scene;
+  Node* node = scene.CreateRoot("Glyph");
+  Built b;
+  b.stroke.AddLine({0, 0, 0}, {1, 0, 0});
+  b.Build();
+  const DrawInfo* drawn = b.layer.draws()[0].get();
+  b.layer.Draw(node, 0);
+  ASSERT_EQ(Graphics::submissions().size(), 3u);
+  // Rebuilt in the same frame: the submitted piece goes to the frame pool, a fresh one is built.
+  b.layer.BuildFromCurves(b.stroke.curves(), 0.5f, 0.1f);
+  const DrawInfo* rebuilt = b.layer.draws()[0].get();
+  EXPECT_NE(rebuilt, drawn);
+  Graphics::ClearSubmissions();
+  Time::EndFrame();
+  // Not drawn since: the layer rebuilds its own piece in place.
+  b.layer.BuildFromCurves(b.stroke.curves(), 0.5f, 0.1f);
+  EXPECT_EQ(b.layer.draws()[0].get(), rebuilt);
+  b.layer.Draw(node, 0);
+  Time::EndFrame();
+  b.layer.BuildFromCurves(b.stroke.curves(), 0.5f, 0.1f);
+  EXPECT_EQ(b.layer.draws()[0].get(), rebuilt);
+  Graphics::ClearSubmissions();
 }
 
 TEST(StrokeMeshTest, LayerOffsetAndDepthAreAddedToEveryVertex) {
