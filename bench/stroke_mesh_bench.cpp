@@ -76,7 +76,7 @@ void BM_RebuildGlyphLayers(benchmark::State& state) {
                              d->m_endMesh.vertexCount());
       }
     }
-    // Pieces given back come round again from the next frame on.
+    // One rebuild per frame, as an animating layer does.
     Time::EndFrame();
   };
   for (int i = 0; i < 4; ++i) rebuild();
