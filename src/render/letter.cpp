@@ -28,6 +28,10 @@ Letter::~Letter() = default;
 void Letter::Load() {
   if (!m_fontSVG) return;
   const SVG& font = *m_fontSVG;
+  // Loading again (a glyph without strokes loads on every activation) replaces the lines.
+  for (auto& line : m_lineList) line->Clear();
+  Pool<StaticLine>::Add(m_lineList);
+  m_lineList.clear();
   if (!m_lineGuides.empty()) {
     for (const GlyphDef& def : font.m_glyphs)
       if (std::optional<int> type = GuideLineType(def.m_id, m_lineGuides))

@@ -17,13 +17,19 @@ using test::MakeLayer;
 class LetterTest : public test::GlyphTest {};
 
 TEST_F(LetterTest, MissingIdHasNoStrokesAndCountsAsFinished) {
-  Letter* l = Activate(MakeGlyph("nope", {MakeLayer(DrawType::Static)}));
+  Letter* l = MakeGlyph("nope", {MakeLayer(DrawType::Static)});
+  l->m_lineGuides = "GUIDE";
+  Activate(l);
   EXPECT_TRUE(l->m_strokeList.empty());
+  // It loads again on every activation, without piling up guide lines.
+  l->node()->SetActive(false);
+  l->node()->SetActive(true);
+  EXPECT_EQ(l->m_lineList.size(), 3u);
   EXPECT_TRUE(l->AnimationFinished(0, true));
   EXPECT_FALSE(l->AnimationStarted(0, true));
   EXPECT_EQ(l->m_bounds, Aabb({0, 0, 0}, {0, 0, 0}));
   Frame(l, 0.1f);
-  EXPECT_TRUE(Graphics::submissions().empty());
+  EXPECT_EQ(Graphics::submissions().size(), 0u);  // lines without a material draw nothing
 }
 
 TEST_F(LetterTest, LoadsStrokesInGlyphUnitsWithBoundsHoldingTheOrigin) {
