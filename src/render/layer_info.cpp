@@ -1,7 +1,6 @@
 #include "render/layer_info.h"
 
 #include <cstdint>
-#include <iterator>
 
 #include "platform/node.h"
 
