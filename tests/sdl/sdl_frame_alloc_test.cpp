@@ -10,8 +10,8 @@
 #include "sdl/gl_fixture.h"
 #include "support/alloc_counter.h"
 
-// The GL driver allocates with the nothrow operator new, which the counting allocator does not
-// replace, and frees through the replaced delete: same heap, different families.
+// Mesa's software driver (its LLVM) frees with free() what it took from the nothrow operator
+// new: a mismatch inside the driver, not ours.
 extern "C" const char* __asan_default_options() {
   return "alloc_dealloc_mismatch=0";
 }

@@ -320,7 +320,7 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::Shutdown() {
-  m_audio.reset();
+  audio.reset();
   // GL objects go while their context is current.
   overlay.reset();
   renderer.reset();
@@ -438,14 +438,14 @@ bool SdlPlatform::Start(const SdlOptions& o, std::string* error) {
 
   if (o.audio) {
     std::string audioError;
-    m_audio = SdlAudio::Open(&audioError);
-    if (m_audio)
+    audio = SdlAudio::Open(&audioError);
+    if (audio)
       m_audioDriver = SdlAudio::DriverName();
     else
       Log::Warning("No audio device (%s); sound is mixed and dropped", audioError.c_str());
   }
   // Without a device the clips still advance with the frame clock.
-  if (!m_audio) m_audio = std::make_unique<HeadlessAudio>();
+  if (!audio) audio = std::make_unique<HeadlessAudio>();
   return true;
 }
 
@@ -560,7 +560,7 @@ void SdlRunner::Frame() {
   m_lastStart = start;
 
   m_engine.Frame(dt);
-  if (AudioSystem* a = m_platform.audio()) a->Advance(Time::deltaTime());
+  if (AudioSystem* a = m_platform.audio.get()) a->Advance(Time::deltaTime());
 
   GlRenderer& gl = m_platform.glRenderer();
   const double work = Seconds(SDL_GetPerformanceCounter() - start);

@@ -148,7 +148,6 @@ class SdlPlatform : public Platform {
   GlDebugOverlay& glOverlay();
   SdlPointerInput& sdlInput();
   SdlDevice& sdlDevice();
-  AudioSystem* audio() { return m_audio.get(); }
   const std::string& videoDriver() const { return m_videoDriver; }
   const std::string& audioDriver() const { return m_audioDriver; }
   SDL_Window* window() const { return m_window; }
@@ -160,7 +159,6 @@ class SdlPlatform : public Platform {
   SDL_Window* m_window = nullptr;
   void* m_context = nullptr;
   Engine* m_engine = nullptr;
-  std::unique_ptr<AudioSystem> m_audio;
   bool m_started = false, m_quit = false, m_vsyncPaces = false;
   std::string m_videoDriver, m_audioDriver;
 };
