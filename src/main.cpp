@@ -6,13 +6,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/scene_controller.h"
+#include "exercise/exercise_player.h"
+#include "exercise/exercise_report.h"
+#include "exercise/input_script.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_runner.h"
+#include "platform/headless/scripted_input.h"
 #include "platform/log.h"
 #include "platform/node.h"
 #include "platform/resource_store.h"
@@ -39,6 +48,12 @@ const char* kUsage =
     "  --fixed-dt S       step the clock by S seconds a frame instead of the real time, so\n"
     "                     runs repeat exactly; frames are then not paced\n"
     "  --screenshot FILE  write the last frame as a PNG file\n"
+    "  --glyph ID         the glyph the exercise starts on (default A_41), an id of the glyph\n"
+    "                     sets such as b_62 or 3_33\n"
+    "  --input-script FILE\n"
+    "                     play a finger from a JSON script, one sample a frame; the script's\n"
+    "                     dt steps the clock, and without --frames the run lasts the script\n"
+    "  --report FILE      write the exercise's result as JSON when the run ends\n"
     "  --stats            print start-up time, frame times, memory and CPU use at the end\n"
     "  --headless         run without SDL and GL: nothing is drawn (logic only)\n"
     "  --help             show this help\n"
@@ -128,7 +143,79 @@ struct FrameSeries {
   }
 };
 
-int RunHeadless(const std::string& scenePath, int frames, float dt, const char* argv0) {
+// What a run does besides showing the app: the glyph to start on, a scripted finger and the
+// report written at the end.
+struct ExerciseRun {
+  std::string glyph, scriptPath, reportPath;
+  std::optional<tl::InputScriptPlayer> script;
+  tl::ExercisePlayer* player = nullptr;
+
+  bool LoadScript() {
+    if (scriptPath.empty()) return true;
+    tl::InputScript s;
+    std::string error;
+    if (!tl::InputScript::Load(scriptPath, s, &error)) {
+      std::fprintf(stderr, "traceling: %s\n", error.c_str());
+      return false;
+    }
+    script.emplace(std::move(s));
+    return true;
+  }
+
+  // After the scene has loaded and before the first frame, when the exercise starts.
+  bool Attach(tl::Scene& scene) {
+    for (int i = 0; i < scene.rootCount() && !player; ++i)
+      player = scene.root(i)->GetBehaviourInChildren<tl::ExercisePlayer>();
+    if (glyph.empty()) return true;
+    const tl::SceneController* c = tl::SceneController::instance();
+    if (!player || !c) {
+      std::fprintf(stderr, "traceling: --glyph needs a scene with an exercise\n");
+      return false;
+    }
+    for (const auto& set : c->glyphSets)
+      if (std::find(set.begin(), set.end(), glyph) != set.end()) {
+        player->m_letterId = glyph;
+        return true;
+      }
+    std::fprintf(stderr, "traceling: --glyph \"%s\" is in none of the glyph sets\n", glyph.c_str());
+    return false;
+  }
+
+  // The sample of the coming frame, placed on the glyph as it is now.
+  bool NextSample(tl::InputScript::Phase& phase, tl::Vec2& pixel) {
+    if (!script) return false;
+    return script->Next(player ? player->letter() : nullptr, tl::Camera::main(), phase, pixel);
+  }
+
+  bool WriteReport() const {
+    if (reportPath.empty()) return true;
+    std::string error;
+    if (tl::WriteExerciseReport(player, reportPath, &error)) return true;
+    std::fprintf(stderr, "traceling: %s\n", error.c_str());
+    return false;
+  }
+};
+
+// The script's finger as the SDL input sees a finger: a share of the window from the top left.
+void ApplyFinger(tl::SdlPlatform& platform, tl::InputScript::Phase phase, tl::Vec2 pixel) {
+  using K = tl::PointerEvent::Kind;
+  using P = tl::InputScript::Phase;
+  if (phase == P::None) return;
+  const tl::GlRenderer& gl = platform.glRenderer();
+  tl::PointerEvent e;
+  e.kind = phase == P::Began ? K::FingerDown : phase == P::Moved ? K::FingerMove : K::FingerUp;
+  e.x = pixel.x / float(std::max(1, gl.screenWidth));
+  e.y = 1 - pixel.y / float(std::max(1, gl.screenHeight));
+  e.finger = 1;
+  platform.sdlInput().Apply(e);
+}
+
+tl::ScriptedPointerInput::Phase HeadlessPhase(tl::InputScript::Phase phase) {
+  return tl::ScriptedPointerInput::Phase(int(phase));
+}
+
+int RunHeadless(const std::string& scenePath, int frames, float dt, const char* argv0,
+                ExerciseRun& run) {
   tl::HeadlessPlatform platform(tl::DirectoryResourceStore::DefaultRoot(argv0),
                                 tl::DirectoryFiles::FolderFromEnvironment(""));
   platform.Install();
@@ -139,9 +226,19 @@ int RunHeadless(const std::string& scenePath, int frames, float dt, const char* 
     tl::Log::Error("%s", error.c_str());
     return 1;
   }
+  if (!run.Attach(scene)) return 2;
+  if (run.script) {
+    dt = run.script->script().dt;
+    if (frames < 0) frames = int(run.script->script().frames.size());
+  }
   tl::HeadlessRunner runner(platform, scene, dt > 0 ? dt : 1.0f / 60.0f);
-  runner.Frames(frames < 0 ? 1 : frames);
-  return 0;
+  for (int i = 0; i < (frames < 0 ? 1 : frames); ++i) {
+    tl::InputScript::Phase phase;
+    tl::Vec2 pixel;
+    if (run.NextSample(phase, pixel)) platform.scriptedInput().Push(HeadlessPhase(phase), pixel);
+    runner.Frame();
+  }
+  return run.WriteReport() ? 0 : 1;
 }
 
 }  // namespace
@@ -154,6 +251,7 @@ int main(int argc, char** argv) {
   bool stats = false, headless = false;
   tl::SdlOptions options;
   options.argv0 = argv[0];
+  ExerciseRun run;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -186,6 +284,12 @@ int main(int argc, char** argv) {
       }
     } else if (!std::strcmp(a, "--screenshot") && hasValue) {
       screenshot = argv[++i];
+    } else if (!std::strcmp(a, "--glyph") && hasValue) {
+      run.glyph = argv[++i];
+    } else if (!std::strcmp(a, "--input-script") && hasValue) {
+      run.scriptPath = argv[++i];
+    } else if (!std::strcmp(a, "--report") && hasValue) {
+      run.reportPath = argv[++i];
     } else if (!std::strcmp(a, "--fullscreen")) {
       options.fullscreen = true;
     } else if (!std::strcmp(a, "--offscreen")) {
@@ -199,13 +303,18 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (!run.LoadScript()) return 2;
   if (headless) {
     if (!screenshot.empty()) {
       std::fprintf(stderr,
                    "traceling: --headless draws nothing; use --offscreen for screenshots\n");
       return 2;
     }
-    return RunHeadless(scenePath, frames, fixedDt, argv[0]);
+    return RunHeadless(scenePath, frames, fixedDt, argv[0], run);
+  }
+  if (run.script) {
+    fixedDt = run.script->script().dt;
+    if (frames < 0) frames = int(run.script->script().frames.size());
   }
   if (frames < 0 && options.offscreen) frames = 1;
 
@@ -224,11 +333,25 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double sceneReady = Since(launched);
+  if (!run.Attach(scene)) return 2;
 
   tl::GlRenderer& gl = platform.glRenderer();
   gl.measureGpu = stats;
   tl::SdlRunner runner(platform, scene);
   runner.fixedDt = fixedDt;
+  if (run.script) {
+    // The script's finger joins the frame's events, after the window's own.
+    tl::Engine::Hooks hooks;
+    hooks.pollEvents = [&platform, &run] {
+      platform.PollEvents();
+      tl::InputScript::Phase phase;
+      tl::Vec2 pixel;
+      if (run.NextSample(phase, pixel)) ApplyFinger(platform, phase, pixel);
+    };
+    hooks.beginOverlay = [&platform] { platform.overlay->BeginFrame(); };
+    hooks.render = [] { tl::Graphics::RenderFrame(); };
+    runner.engine().SetHooks(std::move(hooks));
+  }
   tl::Texture shot;
   FrameSeries cpu(4096), gpu(4096), swap(4096), total(4096);
   double firstFrame = 0, loopStart = 0, cpuAtLoop = 0;
@@ -261,6 +384,7 @@ int main(int argc, char** argv) {
     }
     std::printf("Wrote %s (%dx%d)\n", screenshot.c_str(), shot.width(), shot.height());
   }
+  if (!run.WriteReport()) return 1;
   if (stats) {
     const double wall = Since(launched) - loopStart;
     const double used = CpuSeconds() - cpuAtLoop;

@@ -1,0 +1,52 @@
+#include "exercise/exercise_report.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "exercise/exercise_player.h"
+#include "render/letter.h"
+
+namespace tl {
+
+namespace {
+// Six significant digits: a float's own precision, without the noise of its widening.
+double Short(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", double(v));
+  return std::strtod(buf, nullptr);
+}
+}  // namespace
+
+std::string ExerciseReportJson(const ExercisePlayer* player) {
+  const Letter* g = player ? player->letter() : nullptr;
+  nlohmann::ordered_json r;
+  r["glyph"] = player ? player->m_letterId : std::string();
+  r["strokes"] = g ? g->m_strokeList.size() : 0;
+  r["completed"] = player && player->traceCompleted();
+  r["mistakes"] = g ? g->m_mistakes : 0;
+  r["drawTime"] = Short(g ? g->m_drawTime : 0.0f);
+  r["bias"] = Short(g ? g->GetTracingBias() : 0.0f);
+  r["imprecision"] = Short(g ? g->GetTracingImprecision() : 0.0f);
+  r["posDeviation"] = Short(g ? g->GetTracingPosDeviation() : 0.0f);
+  r["dirDeviation"] = Short(g ? g->GetTracingDirDeviation() : 0.0f);
+  return r.dump(2) + "\n";
+}
+
+bool WriteExerciseReport(const ExercisePlayer* player, const std::string& path,
+                         std::string* error) {
+  const std::string text = ExerciseReportJson(player);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    if (error) *error = path + ": cannot be written";
+    return false;
+  }
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (std::fclose(f) != 0 || !ok) {
+    if (error) *error = path + ": cannot be written";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tl

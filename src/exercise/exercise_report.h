@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace tl {
+
+class ExercisePlayer;
+
+// What a scripted run of an exercise ended with, as one JSON object: the glyph, its strokes,
+// whether the trace was completed and the tracing metrics the scoring reads.
+std::string ExerciseReportJson(const ExercisePlayer* player);
+// The report into a file; false with the reason in *error.
+bool WriteExerciseReport(const ExercisePlayer* player, const std::string& path, std::string* error);
+
+}  // namespace tl

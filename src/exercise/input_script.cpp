@@ -1,0 +1,146 @@
+#include "exercise/input_script.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "platform/camera.h"
+#include "platform/node.h"
+#include "platform/resource_store.h"
+#include "render/letter.h"
+
+namespace tl {
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct ScriptError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(const std::string& path, const std::string& what) {
+  throw ScriptError(path + ": " + what);
+}
+
+// Positions far beyond any screen are a mistake in the script, not a place to touch.
+constexpr double kMaxCoordinate = 1e6;
+
+float Number(const Json& v, const std::string& path, double min, double max) {
+  if (!v.is_number()) Fail(path, "expected a number");
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || d < min || d > max) Fail(path, "out of range");
+  return float(d);
+}
+
+InputScript::Phase ParsePhase(const Json& v, const std::string& path) {
+  using P = InputScript::Phase;
+  if (v.is_string()) {
+    const std::string& s = v.get_ref<const std::string&>();
+    if (s == "none") return P::None;
+    if (s == "began") return P::Began;
+    if (s == "moved") return P::Moved;
+    if (s == "ended") return P::Ended;
+  }
+  Fail(path, "expected \"none\", \"began\", \"moved\" or \"ended\"");
+}
+
+void ParseScript(const Json& doc, InputScript& out) {
+  using P = InputScript::Phase;
+  if (!doc.is_object()) Fail("(root)", "expected an object with \"frames\"");
+  for (const auto& [key, value] : doc.items())
+    if (key != "space" && key != "dt" && key != "frames")
+      Fail(key, "unknown key (expected \"space\", \"dt\" or \"frames\")");
+
+  if (auto it = doc.find("space"); it != doc.end()) {
+    if (*it == "pixels")
+      out.space = InputScript::Space::Pixels;
+    else if (*it == "glyph")
+      out.space = InputScript::Space::Glyph;
+    else
+      Fail("space", "expected \"pixels\" or \"glyph\"");
+  }
+  if (auto it = doc.find("dt"); it != doc.end()) {
+    out.dt = Number(*it, "dt", 0, 1);
+    if (!(out.dt > 0)) Fail("dt", "expected seconds above 0, at most 1");
+  }
+
+  auto frames = doc.find("frames");
+  if (frames == doc.end()) Fail("frames", "missing");
+  if (!frames->is_array()) Fail("frames", "expected an array");
+  out.frames.reserve(frames->size());
+  bool down = false;
+  for (size_t i = 0; i < frames->size(); ++i) {
+    const Json& f = (*frames)[i];
+    const std::string at = "frames[" + std::to_string(i) + "]";
+    if (!f.is_object()) Fail(at, "expected an object with \"phase\"");
+    for (const auto& [key, value] : f.items())
+      if (key != "phase" && key != "x" && key != "y")
+        Fail(at + "." + key, "unknown key (expected \"phase\", \"x\" or \"y\")");
+    auto phase = f.find("phase");
+    if (phase == f.end()) Fail(at + ".phase", "missing");
+    InputScript::Frame frame;
+    frame.phase = ParsePhase(*phase, at + ".phase");
+
+    const bool needsDown = frame.phase == P::Moved || frame.phase == P::Ended;
+    if (needsDown && !down)
+      Fail(at + ".phase", "the finger is not down (a touch starts with \"began\")");
+    if (!needsDown && down)
+      Fail(at + ".phase", "the finger is still down (a touch ends with \"ended\")");
+    down = frame.phase == P::Began || frame.phase == P::Moved;
+
+    for (const char* axis : {"x", "y"}) {
+      auto v = f.find(axis);
+      if (v == f.end()) {
+        if (frame.phase != P::None) Fail(at + "." + axis, "missing");
+        continue;
+      }
+      float& c = axis[0] == 'x' ? frame.position.x : frame.position.y;
+      c = Number(*v, at + "." + axis, -kMaxCoordinate, kMaxCoordinate);
+    }
+    out.frames.push_back(frame);
+  }
+}
+
+}  // namespace
+
+bool InputScript::Parse(std::string_view text, const std::string& fileName, InputScript& out,
+                        std::string* error) {
+  out = InputScript();
+  try {
+    Json doc = Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
+    ParseScript(doc, out);
+  } catch (const std::exception& e) {
+    if (error) *error = fileName + ": " + e.what();
+    out = InputScript();
+    return false;
+  }
+  return true;
+}
+
+bool InputScript::Load(const std::string& path, InputScript& out, std::string* error) {
+  std::optional<std::string> text = ReadFileText(path);
+  if (!text) {
+    if (error) *error = path + ": cannot be read";
+    return false;
+  }
+  return Parse(*text, path, out, error);
+}
+
+Vec2 InputScriptPlayer::ToPixels(Vec2 position, const Letter* glyph, const Camera* view) const {
+  if (m_script.space == InputScript::Space::Pixels) return position;
+  Vec3 world(position, 0);
+  if (glyph && glyph->node()) world = glyph->node()->TransformPoint(world);
+  return view ? view->WorldToScreenPoint(world).xy() : world.xy();
+}
+
+bool InputScriptPlayer::Next(const Letter* glyph, const Camera* view, InputScript::Phase& phase,
+                             Vec2& pixel) {
+  if (finished()) return false;
+  const InputScript::Frame& f = m_script.frames[m_next++];
+  phase = f.phase;
+  pixel = ToPixels(f.position, glyph, view);
+  return true;
+}
+
+}  // namespace tl
