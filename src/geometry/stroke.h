@@ -73,6 +73,12 @@ class Stroke {
   // Appends a sample; `outside` = min(|dist / maxDist|, 1).
   void AddRecord(float time, float distToPrev, float dist, float angle, float maxDist,
                  Vec3 position);
+  // Appends a sample as it is (a sample carried over from the previous stroke).
+  void AddRecord(const DrawingRecord& record) { m_drawingRecord.push_back(record); }
+  // Drops the newest sample (the tracing replaces a partial step every frame).
+  void RemoveLastRecord() {
+    if (!m_drawingRecord.empty()) m_drawingRecord.pop_back();
+  }
   void ClearDrawingRecord() { m_drawingRecord.clear(); }
   // Room for the samples of one tracing, so recording allocates nothing once warmed up.
   void ReserveDrawingRecord(size_t count) { m_drawingRecord.reserve(count); }

@@ -208,8 +208,18 @@ void StrokeLayer::ReserveCapacity() {
   m_Draws.reserve(curves.size() + 2);
   m_spare.reserve(curves.size() + 2);
   // The tracing records the finger one step apart; it may wander a little longer than the path.
-  if (m_layerInfo && m_layerInfo->m_drawType == LayerInfo::DrawType::InputAnimated)
-    m_stroke->ReserveDrawingRecord(2 * steps + 16);
+  const size_t samples = 2 * steps + 16;
+  if (!m_layerInfo) return;
+  if (m_layerInfo->m_drawType == LayerInfo::DrawType::InputAnimated)
+    m_stroke->ReserveDrawingRecord(samples);
+  if (m_layerInfo->m_drawType == LayerInfo::DrawType::DrawingRecordAnimation) {
+    // The replay holds a pair per sample as a ribbon, four vertices per sample as quads, and a
+    // piece per touch or sharp turn of the finger.
+    c.ribbonVertices = std::max(c.ribbonVertices, 4 * samples + 4);
+    c.ribbonIndices = std::max(c.ribbonIndices, 6 * samples + 6);
+    m_Draws.reserve(32);
+    m_spare.reserve(32);
+  }
 }
 
 int StrokeLayer::lastIndex() const {

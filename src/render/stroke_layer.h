@@ -15,6 +15,7 @@ namespace tl {
 class Material;
 class Node;
 class Stroke;
+struct DrawingRecord;
 
 // One layer of one stroke: the draw pieces of the part of the stroke this layer shows, the
 // animation state that decides that part, and its opacity fade. Pieces come from the frame
@@ -24,6 +25,12 @@ class StrokeLayer {
   using CurveList = std::vector<std::unique_ptr<Curve>>;
   using TesselationType = MeshInfo::TesselationType;
   static constexpr float kNoLimit = std::numeric_limits<float>::infinity();
+  using Record = std::vector<DrawingRecord>;
+  // The head parameter of a stroke whose end the child has reached but which waits for the
+  // finger to be lifted; compared exactly.
+  static constexpr float kHeldT = 1 - 0.0001f;
+  // Marks on the tracing head that the guide has tidied up after the stroke was traced.
+  static constexpr float kGuideDoneT = 1.0001f;
 
   StrokeLayer() = default;
   StrokeLayer(const StrokeLayer&) = delete;
@@ -113,6 +120,40 @@ class StrokeLayer {
   // The pause of the demonstration between two strokes (either may be none).
   float GetStrokeChangeTime(const Stroke* from, const Stroke* to) const;
 
+  // ---- Tracing ----
+  // Moves fromAnimPos forwards, by at most segmentLength of arc in steps of iterateDist, to the
+  // point of the path nearest fromPosition that lies within maxDist of it and inside the
+  // corridor from the head to the finger; returns that point's distance from fromPosition
+  // (x and y only). A new touch farther than maxDist from the head does not search.
+  static float FindClosestPoint(const CurveList& curves, AnimationPos& fromAnimPos,
+                                Vec3 fromPosition, float maxDist, float segmentLength,
+                                float iterateDist, bool justTouched);
+  // p projected onto the segment v-w (x and y); t is the clamped parameter. A segment of no
+  // length gives t = 0 and w.
+  static Vec3 ProjectOnSegment(Vec3 p, Vec3 v, Vec3 w, float& t);
+  // Shows this layer's checkpoint i (0 = start, 1 = end) at that end of the guided stroke,
+  // popping up through its spring motion when it has one.
+  void DisplayCheckPoint(int i, const StrokeLayer* guidedLayer);
+
+  // ---- Record and replay ----
+  // The smoothed position of sample i and, in norm, the direction of motion there turned a
+  // quarter turn to the left.
+  static Vec3 GetRecordPositionAt(int i, const Record& record, Vec3& norm);
+  // False without samples.
+  bool GetLastRecordedPos(Vec3& pos) const;
+  // Channel by channel at the smoothstep of f.
+  static Rgba SmoothLerp(Rgba color0, Rgba color1, float f);
+  // Brings the ribbon pieces up to date with the samples drawn by maxTime: only the newest
+  // samples are rebuilt; a ribbon ends at every touch start, sharp turn and before it would
+  // pass 65000 vertices.
+  void BuildMeshFromDrawRecord(const Record& record, float maxTime, float weight,
+                               float segmentLength, Rgba goodColor, Rgba failColor, bool forward);
+  // The same as a trail of quads of side weight, one every skipPoints + 1 samples and one on
+  // the newest sample.
+  void BuildQuadsFromDrawRecord(const Record& record, float maxTime, float weight, int skipPoints,
+                                Rgba goodColor, Rgba failColor, bool fixedSpriteOrientation,
+                                bool forward);
+
   bool AnimationStarted(bool forward) const;
   bool AnimationFinished(bool forward) const;
   bool AnimationStarted(AnimationPos p, bool forward) const;
@@ -137,6 +178,12 @@ class StrokeLayer {
   bool AnimateGuide(float& dt);
   bool AnimateRecord(float& dt);
   void ApplyVisibilityRules();
+  // Tracing: the traced part rebuilt from tail to head, and one finger sample recorded.
+  void RebuildTraced();
+  void RecordSample(Vec3 q, float signedDist, Vec3 tangent, float maxDist, bool newTouch);
+  void PlaceCheckPoint(Node* checkPoint, const StrokeLayer& traced);
+  // Gives one piece back: to the frame pool while it waits to be drawn, else to the spares.
+  void ReleaseDraw(std::unique_ptr<DrawInfo> draw);
   // Capacity for a piece of this stroke, so rebuilding it never grows an array.
   void ReserveCapacity();
   void GiveBackSpares();
@@ -160,6 +207,8 @@ class StrokeLayer {
   float m_opacity = 1;
   float m_targetOpacity = 1;
   float m_recordAnimDrawTime = 0;
+  // The first piece the last record rebuild touched, for its texture coordinates.
+  int m_firstRebuiltDraw = 0;
 };
 
 }  // namespace tl

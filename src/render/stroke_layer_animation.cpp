@@ -1,5 +1,6 @@
 // The per-frame update of a stroke layer: waiting for other layers, the static outline, the
 // automatic demonstration with its pauses, hand pointer and sounds, and the visibility rules.
+// Tracing and the guide are in stroke_layer_tracing.cpp, the replay in stroke_layer_record.cpp.
 
 #include <cmath>
 
@@ -220,29 +221,6 @@ bool StrokeLayer::AnimateAuto(float& dt) {
 
   if (info.handPointerInst() && LayerAnimationFinished(true)) m_layerInfo->ReleaseHand();
   return dt > 0;
-}
-
-// The guide runs ahead of the tracing and the replay redraws its record; both need the finger
-// samples of the tracing, and without them neither holds the frame.
-bool StrokeLayer::AnimateGuide(float& dt) {
-  return dt > 0;
-}
-
-bool StrokeLayer::AnimateRecord(float& dt) {
-  return dt > 0;
-}
-
-bool StrokeLayer::InputAnimate(float& dt, Node* node) {
-  (void)node;
-  if (AnimationFinished(animEndPos, true)) return true;
-  if (Letter* letter = m_stroke->letter()) {
-    // The drawing clock runs from the first touch until the glyph is traced.
-    if (letter->m_drawTime != 0) letter->m_drawTime += dt;
-    letter->m_inputIdle += dt;
-  }
-  // A stroke not yet traced takes the whole frame: strokes are traced one after another.
-  dt = 0;
-  return false;
 }
 
 float StrokeLayer::GetStrokeChangeTime(const Stroke* from, const Stroke* to) const {
