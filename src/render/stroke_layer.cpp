@@ -243,6 +243,9 @@ DrawInfo* StrokeLayer::AddNewDraw(TesselationType type) {
   draw->m_endMesh.Reserve(c.capVertices, c.capIndices);
   DrawInfo* raw = draw.get();
   m_Draws.push_back(std::move(draw));
+  // Every piece may come back as a spare: room for all of them, taken while the layer grows.
+  if (m_spare.capacity() < m_Draws.size() + m_spare.size())
+    m_spare.reserve(m_Draws.capacity() + m_spare.size());
   return raw;
 }
 
