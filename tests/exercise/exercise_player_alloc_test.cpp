@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "exercise/exercise_player.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/headless_runner.h"
+#include "platform/node.h"
+#include "platform/scene_loader.h"
+#include "platform/time.h"
+#include "render/letter.h"
+#include "support/alloc_counter.h"
+#include "util/debug_helper.h"
+
+namespace tl {
+namespace {
+
+// Frames in which nothing new appears allocate nothing: the demonstration drawing a stroke
+// while the name is spoken, and the glyph waiting for the child with the guide leading. (The
+// first use of a piece, such as the hand or a checkpoint, makes it once.)
+TEST(ExercisePlayerAllocTest, SteadyExerciseFramesAllocateNothing) {
+  Time::Reset();
+  HeadlessPlatform platform;
+  platform.Install();
+  Scene scene;
+  scene.MakeActive();
+  std::string error;
+  ASSERT_TRUE(SceneLoader::LoadResource(scene, "Scenes/Main", &error)) << error;
+  HeadlessRunner runner(platform, scene, 1.0f / 60);
+  ExercisePlayer* player = nullptr;
+  for (int i = 0; i < scene.rootCount() && !player; ++i)
+    player = scene.root(i)->GetBehaviourInChildren<ExercisePlayer>();
+  ASSERT_NE(player, nullptr);
+
+  // Set-up, the hand's first appearance and the first stroke under way.
+  runner.Frames(40);
+  ASSERT_NE(player->letter(), nullptr);
+  test::AllocCounter::Begin();
+  runner.Frames(100);
+  EXPECT_EQ(test::AllocCounter::End(), 0u) << "while demonstrating the first stroke";
+
+  // The demonstration ends and the guide comes in.
+  runner.Frames(400);
+  test::AllocCounter::Begin();
+  runner.Frames(120);
+  EXPECT_EQ(test::AllocCounter::End(), 0u) << "while waiting for the child";
+  EXPECT_EQ(player->letter()->m_id, "A_41");
+  DebugHelper::StopCrashReports();
+}
+
+}  // namespace
+}  // namespace tl
