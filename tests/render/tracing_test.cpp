@@ -184,6 +184,45 @@ TEST_F(TracingTest, TheEndIsHeldUntilTheFingerLiftsThenSounds) {
   EXPECT_GT(l->m_drawTime, 0);
 }
 
+// Precise wants the finger itself near the end and lets a held stroke recede; the easy types
+// judge the traced head and keep a held stroke; EasyNoFault also forgives straying while held.
+TEST_F(TracingTest, EndStrokeTypesJudgeTheEndAndTheHeldStrokeDifferently) {
+  struct Case {
+    EndStrokeType type;
+    bool completesNearEnd;
+    bool heldRecedes;
+    int heldMistakes;
+  };
+  for (Case c : {Case{EndStrokeType::Precise, false, true, 1},
+                 Case{EndStrokeType::EasyButFault, true, false, 1},
+                 Case{EndStrokeType::EasyNoFault, true, false, 0}}) {
+    LayerInfo t = Tracing();
+    t.m_inputAnimatedParams.m_EndStrokeType = c.type;
+    auto line = [&] { return Polylines({{{0, 0, 0}, {2, 0, 0}}}, {t}); };
+    TraceSettings s;
+    // Lifted 0.2 short of the end and 0.2 above it: the head is near the end, the finger not.
+    Letter* a = line();
+    auto frames = test::SynthesiseTrace(*a, s);
+    std::vector<test::TraceFrame> near;
+    for (const auto& f : frames)
+      if (f.phase != Phase::None && f.position.x <= 1.8f) near.push_back(f);
+    Play(a, near, kDt);
+    Touch(a, Phase::Moved, {1.8f, 0.2f});
+    Touch(a, Phase::Ended, {1.8f, 0.2f});
+    EXPECT_EQ(Traced(a, 0)->AnimationFinished(true), c.completesNearEnd) << int(c.type);
+
+    // Held at the end, then the finger strays while still down.
+    Letter* b = line();
+    std::vector<test::TraceFrame> held(frames.begin(), frames.end() - s.liftFrames - 1);
+    Play(b, held, kDt);
+    ASSERT_EQ(Traced(b, 0)->animEndPos.t, StrokeLayer::kHeldT) << int(c.type);
+    Touch(b, Phase::Moved, {2, 1});
+    Touch(b, Phase::Moved, {2, 1});
+    EXPECT_EQ(Traced(b, 0)->animEndPos.t < StrokeLayer::kHeldT, c.heldRecedes) << int(c.type);
+    EXPECT_EQ(b->m_mistakes, c.heldMistakes) << int(c.type);
+  }
+}
+
 TEST_F(TracingTest, AnLShapeIsTracedAroundTheCornerWithoutLifting) {
   Letter* l = Polylines({{{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {1, 1, 0}}}, {Tracing()});
   TraceSettings s;
