@@ -1,0 +1,98 @@
+// The app's own command line: a scripted clean trace gives a completed report, headless and
+// with real frames, and a malformed script stops the app with the place of the fault.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/headless/headless_platform.h"
+#include "platform/resource_store.h"
+#include "support/paths.h"
+
+namespace tl {
+namespace {
+
+struct AppRun {
+  int status = -1;
+  std::string output;
+};
+
+// Runs the app with a fresh data folder, so no saved profile changes the glyph's set-up.
+AppRun App(const std::string& args) {
+  const std::string data = MakeTempFolder("traceling-app-");
+  const std::string command = "TRACELING_DATA=" + data + " SDL_VIDEODRIVER=offscreen " +
+                              test::BinaryDir() + "/traceling " + args + " 2>&1";
+  AppRun r;
+  if (std::FILE* p = popen(command.c_str(), "r")) {
+    char buf[512];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    const int s = pclose(p);
+    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+  }
+  std::filesystem::remove_all(data);
+  return r;
+}
+
+class AppScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(test::BinaryDir() + "/traceling"))
+      GTEST_SKIP() << "the app is not built";
+  }
+  const std::string trace = test::TestDataDir() + "/exercise/trace_A.json";
+};
+
+TEST_F(AppScriptTest, ACleanTraceReportsACompletedGlyphWithoutMistakes) {
+  const std::string out = MakeTempFolder("traceling-report-");
+  for (const char* mode : {"--headless", "--offscreen --size 2048x1536"}) {
+    SCOPED_TRACE(mode);
+    const std::string report = out + "/report.json";
+    std::filesystem::remove(report);
+    AppRun r = App(std::string(mode) + " --input-script " + trace + " --report " + report);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::optional<std::string> text = ReadFileText(report);
+    ASSERT_TRUE(text) << r.output;
+    nlohmann::json j = nlohmann::json::parse(*text);
+    EXPECT_EQ(j["glyph"], "A_41");
+    EXPECT_EQ(j["strokes"], 3);
+    EXPECT_EQ(j["completed"], true);
+    EXPECT_EQ(j["mistakes"], 0);
+    EXPECT_GT(j["drawTime"].get<double>(), 1);
+    EXPECT_LT(j["posDeviation"].get<double>(), 0.1);
+  }
+  std::filesystem::remove_all(out);
+}
+
+TEST_F(AppScriptTest, BadScriptsAndGlyphsStopWithAMessage) {
+  const std::string dir = MakeTempFolder("traceling-script-");
+  const std::string bad = dir + "/bad.json";
+  if (std::FILE* f = std::fopen(bad.c_str(), "w")) {
+    std::fputs(R"({"frames": [{"phase": "none"}, {"phase": "ended", "x": 1, "y": 1}]})", f);
+    std::fclose(f);
+  }
+  AppRun r = App("--headless --input-script " + bad);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find(bad + ": frames[1].phase: the finger is not down"), std::string::npos)
+      << r.output;
+
+  r = App("--headless --input-script " + dir + "/missing.json");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find("missing.json: cannot be read"), std::string::npos) << r.output;
+
+  r = App("--headless --glyph Q_99");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find("\"Q_99\" is in none of the glyph sets"), std::string::npos) << r.output;
+
+  r = App("--headless --glyph b_62 --frames 2 --report " + dir + "/b.json");
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::optional<std::string> text = ReadFileText(dir + "/b.json");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(nlohmann::json::parse(*text)["glyph"], "b_62");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tl
