@@ -375,8 +375,11 @@ int main(int argc, char** argv) {
     total.Add(runner.lastFrame().total);
   }
   // Quitting before the last frame (closing the window) still leaves a picture.
-  if (!screenshot.empty() && shot.width() == 0)
-    gl.ReadScreen(shot, gl.screenWidth, gl.screenHeight);
+  if (!screenshot.empty() && shot.width() == 0) {
+    // Unchanged frames are not drawn again, so draw this one for the picture.
+    gl.captureNextFrame = &shot;
+    runner.Frame();
+  }
   if (!screenshot.empty()) {
     if (!shot.WritePng(screenshot)) {
       std::fprintf(stderr, "traceling: cannot write %s\n", screenshot.c_str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,16 @@ class DebugOverlay {
   virtual void BeginFrame() = 0;
   virtual void Label(const RectF& rect, std::string_view text, int fontSize, Rgba color,
                      TextAnchor anchor) = 0;
+  // Changes whenever this frame's labels differ from the last frame's.
+  uint64_t contentHash() const { return m_hash; }
+
+ protected:
+  void HashLabel(const RectF& rect, std::string_view text, int fontSize, Rgba color,
+                 TextAnchor anchor);
+  void ResetHash() { m_hash = 1469598103934665603ull; }
+
+ private:
+  uint64_t m_hash = 1469598103934665603ull;
 };
 
 // Keeps the labels of the last overlay pass, reusing its storage from frame to frame.
@@ -40,9 +51,13 @@ class RecordingDebugOverlay : public DebugOverlay {
     Rgba color;
     TextAnchor anchor = TextAnchor::UpperLeft;
   };
-  void BeginFrame() override { m_count = 0; }
+  void BeginFrame() override {
+    m_count = 0;
+    ResetHash();
+  }
   void Label(const RectF& rect, std::string_view text, int fontSize, Rgba color,
              TextAnchor anchor) override {
+    HashLabel(rect, text, fontSize, color, anchor);
     if (m_count == m_entries.size()) m_entries.emplace_back();
     Entry& e = m_entries[m_count++];
     e.rect = rect;

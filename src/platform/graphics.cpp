@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/camera.h"
+#include "platform/debug_overlay.h"
 #include "platform/mesh_renderer.h"
 #include "platform/node.h"
 #include "platform/platform.h"
@@ -16,6 +17,10 @@ struct FrameDraws {
   std::vector<DrawCommand> sprites;
   std::vector<const DrawCommand*> sorted;
   std::vector<Camera*> cameras;
+  bool onlyOnChange = false;
+  bool redrawRequested = true;
+  bool lastDrawn = false;
+  uint64_t lastSignature = 0;
   FrameDraws() {
     submitted.reserve(1024);
     sprites.reserve(64);
@@ -114,6 +119,76 @@ void Graphics::RenderSubmissionsSince(const Camera& camera, size_t first) {
   if (first < d.submitted.size()) d.submitted.resize(first);
 }
 
+namespace {
+struct Hasher {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* data, size_t n) {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Value(const T& v) {
+    Bytes(&v, sizeof v);
+  }
+  void Material(const tl::Material* m) {
+    Value(m);
+    if (!m) return;
+    Value(m->color);
+    Value(m->texture.get());
+    if (m->texture) Value(m->texture->version());
+    for (auto& [name, v] : m->floats()) Value(v);
+  }
+  void Draw(const Mesh* mesh, const Mat4& matrix, const tl::Material* material, int layer) {
+    Value(mesh);
+    Value(mesh->version());
+    Value(matrix);
+    Material(material);
+    Value(layer);
+  }
+};
+
+// Everything a screen frame is drawn from: when it matches the last frame, so would the pixels.
+uint64_t FrameSignature(const std::vector<Camera*>& cameras,
+                        const std::vector<DrawCommand>& submitted) {
+  Hasher h;
+  for (const Camera* c : cameras) {
+    h.Value(c->viewProjection());
+    h.Value(c->m_backgroundColor);
+    h.Value(c->m_cullingMask);
+    h.Value(c->pixelWidth());
+    h.Value(c->pixelHeight());
+  }
+  for (const DrawCommand& c : submitted) h.Draw(c.mesh, c.matrix, c.material, c.layer);
+  for (SpriteRenderer* s : SpriteRenderer::active()) {
+    if (!s->isActiveAndEnabled()) continue;
+    h.Value(s->node()->localToWorld());
+    h.Value(s->m_sprite.get());
+    if (s->m_sprite && s->m_sprite->texture) h.Value(s->m_sprite->texture->version());
+    h.Value(s->m_color);
+    h.Value(s->m_flipX);
+    h.Value(s->m_flipY);
+    h.Value(s->node()->layer());
+  }
+  for (MeshRenderer* r : MeshRenderer::active())
+    if (r->isActiveAndEnabled())
+      h.Draw(&r->mesh(), r->node()->localToWorld(), r->drawMaterial(), r->node()->layer());
+  if (Platform::Installed() && Platform::Get().overlay)
+    h.Value(Platform::Get().overlay->contentHash());
+  return h.h;
+}
+}  // namespace
+
+void Graphics::SetRedrawOnlyOnChange(bool on) {
+  Draws().onlyOnChange = on;
+  Draws().redrawRequested = true;
+}
+void Graphics::RequestRedraw() {
+  Draws().redrawRequested = true;
+}
+bool Graphics::lastFrameDrawn() {
+  return Draws().lastDrawn;
+}
+
 void Graphics::RenderFrame() {
   FrameDraws& d = Draws();
   d.cameras.clear();
@@ -121,6 +196,19 @@ void Graphics::RenderFrame() {
     if (!c->targetTexture && c->isActiveAndEnabled()) d.cameras.push_back(c);
   std::sort(d.cameras.begin(), d.cameras.end(),
             [](const Camera* a, const Camera* b) { return a->m_depth < b->m_depth; });
+  if (d.onlyOnChange) {
+    uint64_t signature = FrameSignature(d.cameras, d.submitted);
+    bool wanted = Platform::Installed() && Platform::Get().renderer &&
+                  Platform::Get().renderer->WantsNextFrame();
+    if (signature == d.lastSignature && !d.redrawRequested && !wanted) {
+      d.lastDrawn = false;
+      ClearSubmissions();
+      return;
+    }
+    d.lastSignature = signature;
+    d.redrawRequested = false;
+  }
+  d.lastDrawn = true;
   for (Camera* c : d.cameras) RenderCamera(*c);
   if (Platform::Installed() && Platform::Get().renderer) Platform::Get().renderer->Present();
   ClearSubmissions();

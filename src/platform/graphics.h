@@ -24,6 +24,13 @@ class Graphics {
   // The end of the frame: every screen camera by depth, present, then forget the submissions.
   static void RenderFrame();
   static void ClearSubmissions();
+  // A frame identical to the last one drawn (same cameras, meshes at the same versions,
+  // matrices, materials, pictures and overlay texts) is not drawn again, so a screen waiting
+  // for a finger costs next to nothing. The window's own events ask for a redraw.
+  static void SetRedrawOnlyOnChange(bool on);
+  static void RequestRedraw();
+  // Whether the last RenderFrame drew (false when it was skipped as unchanged).
+  static bool lastFrameDrawn();
 };
 
 }  // namespace tl

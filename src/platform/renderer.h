@@ -39,6 +39,8 @@ class Renderer {
   virtual bool ReadPixels(Texture& target) = 0;
   // Shows the finished frame.
   virtual void Present() {}
+  // The next frame must be drawn even if it is unchanged (a picture of it was asked for).
+  virtual bool WantsNextFrame() const { return false; }
 };
 
 }  // namespace tl

@@ -138,3 +138,36 @@ TEST_F(GraphicsTest, ScriptedTouchesArriveOnePerFrame) {
 
 }  // namespace
 }  // namespace tl
+
+namespace tl {
+namespace {
+
+TEST_F(GraphicsTest, AnUnchangedFrameIsNotDrawnAgain) {
+  Graphics::SetRedrawOnlyOnChange(true);
+  auto& rec = platform.recordingRenderer();
+  Mesh m = Quad(0);
+  Material mat;
+  auto frame = [&] {
+    Graphics::DrawMesh(&m, Mat4::Identity(), &mat, 0);
+    Graphics::RenderFrame();
+    return Graphics::lastFrameDrawn();
+  };
+  EXPECT_TRUE(frame());
+  int presents = rec.presents;
+  EXPECT_FALSE(frame()) << "nothing changed";
+  EXPECT_EQ(rec.presents, presents);
+  m.MarkChanged();
+  EXPECT_TRUE(frame()) << "the mesh was rebuilt";
+  mat.color = Rgba(1, 0, 0, 1);
+  EXPECT_TRUE(frame()) << "the material was tinted";
+  camNode->setLocalPosition({1, 0, -10});
+  EXPECT_TRUE(frame()) << "the view moved";
+  EXPECT_FALSE(frame());
+  Graphics::RequestRedraw();
+  EXPECT_TRUE(frame()) << "the window asked for it";
+  Graphics::SetRedrawOnlyOnChange(false);
+  EXPECT_TRUE(frame());
+}
+
+}  // namespace
+}  // namespace tl

@@ -34,6 +34,7 @@ class GlRenderer : public Renderer {
   bool ReadPixels(Texture& target) override;
   // Draws what runs after the scene (the overlay), copies the screen when asked, then swaps.
   void Present() override;
+  bool WantsNextFrame() const override { return captureNextFrame != nullptr; }
 
   // Draws one mesh straight onto the screen, on top of what is there, with a projection of
   // screen pixels (origin top left, y downwards): the overlay's text.

@@ -260,11 +260,13 @@ bool GlDebugOverlay::LoadFont(ResourceStore& store, std::string* error) {
 
 void GlDebugOverlay::BeginFrame() {
   m_mesh.Clear();
+  ResetHash();
 }
 
 void GlDebugOverlay::Label(const RectF& rect, std::string_view text, int fontSize, Rgba color,
                            TextAnchor anchor) {
   if (!m_font || fontSize <= 0) return;
+  HashLabel(rect, text, fontSize, color, anchor);
   TextStyle style;
   style.fontSize = fontSize;
   style.color = color;
@@ -488,6 +490,11 @@ void SdlPlatform::PollEvents() {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:
             UpdateSize(true);
+            Graphics::RequestRedraw();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+            Graphics::RequestRedraw();
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             if (m_engine) m_engine->ApplicationFocus(true);
@@ -500,6 +507,7 @@ void SdlPlatform::PollEvents() {
             break;
           case SDL_WINDOWEVENT_RESTORED:
             sdlDevice().minimised = false;
+            Graphics::RequestRedraw();
             break;
           default:
             break;
@@ -546,9 +554,11 @@ SdlRunner::SdlRunner(SdlPlatform& platform, Scene& scene) : m_platform(platform)
   hooks.render = [] { Graphics::RenderFrame(); };
   m_engine.SetHooks(std::move(hooks));
   m_platform.Attach(&m_engine);
+  Graphics::SetRedrawOnlyOnChange(true);
 }
 
 SdlRunner::~SdlRunner() {
+  Graphics::SetRedrawOnlyOnChange(false);
   m_platform.Attach(nullptr);
 }
 
