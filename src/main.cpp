@@ -211,6 +211,7 @@ void ApplyFinger(tl::SdlPlatform& platform, tl::InputScript::Phase phase, tl::Ve
 }
 
 tl::ScriptedPointerInput::Phase HeadlessPhase(tl::InputScript::Phase phase) {
+  static_assert(int(tl::InputScript::Phase::Ended) == int(tl::ScriptedPointerInput::Phase::Ended));
   return tl::ScriptedPointerInput::Phase(int(phase));
 }
 

@@ -19,6 +19,11 @@ namespace tl {
 
 TL_REGISTER_BEHAVIOUR(ExercisePlayer);
 
+namespace {
+// Voices and sounds of the glyph being left fade out this fast.
+constexpr float kLeaveFadeOut = 0.3f;
+}  // namespace
+
 ExercisePlayer::ExercisePlayer() {
   // A glyph rarely speaks more than its name and its sound.
   m_glyphVoices.reserve(8);
@@ -69,8 +74,8 @@ void ExercisePlayer::NextGlyph() {
   std::string next = c->GetNextGlyph(m_letterId);
   if (next.empty()) next = m_letterId;
   if (SoundPlayer* sound = c->soundPlayer()) {
-    sound->StopVoices(0.3f);
-    sound->StopSounds(0.3f);
+    sound->StopVoices(kLeaveFadeOut);
+    sound->StopSounds(kLeaveFadeOut);
   }
   StartGlyph(next);
 }
@@ -81,6 +86,11 @@ void ExercisePlayer::ReleaseGlyph() {
   m_glyphVoices.clear();
   m_nextVoice = 0;
   m_finishTime = 0;
+}
+
+void ExercisePlayer::OnEnable() {
+  // Shown again after being hidden: the exercise starts over on the same glyph.
+  if (started() && !m_letter) StartGlyph(m_letterId);
 }
 
 void ExercisePlayer::OnDisable() {

@@ -46,6 +46,7 @@ class ExercisePlayer : public Behaviour {
 
   void Start() override;
   void Update() override;
+  void OnEnable() override;
   void OnDisable() override;
 
   // Replaces the current glyph with glyphId's exercise; false when it cannot be set up.

@@ -92,6 +92,32 @@ TEST_F(TracingTest, AFarTouchMovesNothingAndCountsOnceTracingHasStarted) {
   }
 }
 
+// A touch over a control is the child's only while the finger is already leading the head.
+TEST_F(TracingTest, TouchesOverControlsCountOnlyWhileAdvancing) {
+  Letter* l = Polylines({{{0, 0, 0}, {1, 0, 0}}}, {Tracing()});
+  auto over = [&](bool began, bool ended, Vec2 p) {
+    TouchInput::touchInfo =
+        TouchInfo(TouchType::OverUI, began, ended, p, began ? p : TouchInput::touchInfo.m_crtPos);
+    Frame(l, kDt);
+  };
+  over(true, false, {0, 0});
+  over(false, false, {0.02f, 0});
+  EXPECT_EQ(Traced(l, 0)->animEndPos, AnimationPos(0, 0)) << "a press on a button";
+  EXPECT_EQ(l->m_drawTime, 0);
+  over(false, true, {0.02f, 0});
+  Touch(l, Phase::None, {});
+  // Traced onto a control and released there: the stroke still completes.
+  auto frames = test::SynthesiseTrace(*l, TraceSettings());
+  while (frames.back().phase != Phase::Ended) frames.pop_back();
+  frames.pop_back();
+  Play(l, frames, kDt);
+  ASSERT_TRUE(Traced(l, 0)->advancing());
+  over(false, false, {1, 0});
+  over(false, true, {1, 0});
+  EXPECT_TRUE(Traced(l, 0)->AnimationFinished(true));
+  EXPECT_EQ(l->m_mistakes, 0);
+}
+
 TEST_F(TracingTest, MovingBackwardsFromTheStartLeavesTheHeadThere) {
   Letter* l = Polylines({{{0, 0, 0}, {2, 0, 0}}}, {Tracing()});
   TraceSettings s;
