@@ -250,6 +250,8 @@ DrawInfo* StrokeLayer::AddNewDraw(TesselationType type) {
 }
 
 void StrokeLayer::ClearDrawInfo() {
+  m_builtRecordSize = 0;
+  m_builtRecordComplete = false;
   const bool inFlight = m_submittedFrame == Time::frameCount();
   for (auto& draw : m_Draws) {
     draw->Clear();

@@ -207,6 +207,12 @@ class StrokeLayer {
   float m_opacity = 1;
   float m_targetOpacity = 1;
   float m_recordAnimDrawTime = 0;
+  // What the replay meshes show: the record's length and newest sample, and whether every
+  // sample was already shown. A replay showing the whole unchanged record is not rebuilt.
+  size_t m_builtRecordSize = 0;
+  float m_builtBackTime = 0, m_builtBackOutside = 0;
+  Vec3 m_builtBackPoint;
+  bool m_builtRecordComplete = false;
   // The first piece the last record rebuild touched, for its texture coordinates.
   int m_firstRebuiltDraw = 0;
 };

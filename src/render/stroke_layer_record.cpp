@@ -244,6 +244,19 @@ bool StrokeLayer::AnimateRecord(float& dt) {
   else
     m_recordAnimDrawTime += dt;
 
+  const bool complete = !record.empty() && m_recordAnimDrawTime >= record.back().time;
+  if (complete && m_builtRecordComplete && record.size() == m_builtRecordSize &&
+      record.back().time == m_builtBackTime && record.back().point == m_builtBackPoint &&
+      record.back().outside == m_builtBackOutside)
+    return dt > 0;
+  m_builtRecordComplete = complete;
+  m_builtRecordSize = record.size();
+  if (!record.empty()) {
+    m_builtBackTime = record.back().time;
+    m_builtBackPoint = record.back().point;
+    m_builtBackOutside = record.back().outside;
+  }
+
   if (!R.m_spriteRendering) {
     const int before = int(m_Draws.size());
     BuildMeshFromDrawRecord(record, m_recordAnimDrawTime, m_layerInfo->weight(), m_segmentLength,
