@@ -349,7 +349,7 @@ class SceneValueSource {
   // returns false when it has the wrong type.
   virtual void ReadReference(const char* expected, std::function<bool(Object*)> resolve,
                              bool wantNode) = 0;
-  // "res:Materials/Chalk": the path after "res:".
+  // "res:Materials/Chalk": the path after "res:"; empty for null.
   virtual std::string ReadResourcePath() = 0;
   [[noreturn]] virtual void Fail(const std::string& expected) = 0;
 };
@@ -540,8 +540,12 @@ void SceneReadVisitor::Read(T& f) {
         std::is_same_v<Target, class Node>);
   } else if constexpr (ResourceField<T>) {
     std::string path = s.ReadResourcePath();
-    f = IsSharedPtr<T>::element::LoadResource(path);
-    if (!f) s.Fail("an existing resource (\"res:" + path + "\" was not found)");
+    if (path.empty()) {
+      f = nullptr;  // null in the file: explicitly none
+    } else {
+      f = IsSharedPtr<T>::element::LoadResource(path);
+      if (!f) s.Fail("an existing resource (\"res:" + path + "\" was not found)");
+    }
   } else if constexpr (IsStdVector<T>::value) {
     size_t n = s.ArraySize();
     f.clear();

@@ -120,6 +120,7 @@ class JsonSource : public SceneValueSource {
   }
   std::string ReadResourcePath() override {
     const Json& v = current();
+    if (v.is_null()) return {};
     if (!v.is_string() || v.get<std::string>().rfind("res:", 0) != 0)
       Fail("a resource \"res:Folder/Name\"");
     return v.get<std::string>().substr(4);

@@ -319,7 +319,7 @@ TEST(AudioSourceTest, ChannelsComeConfiguredFromTheSceneFileAndCopies) {
   ASSERT_TRUE(SceneLoader::LoadText(scene, R"({"roots": [{"name": "Controller", "components": [
       {"type": "AudioSource", "m_volume": 0.5},
       {"type": "AudioSource", "m_clip": "res:audio/tone_22k_mono", "m_loop": true},
-      {"type": "AudioSource", "m_mute": true}]}]})",
+      {"type": "AudioSource", "m_mute": true, "m_clip": null}]}]})",
                                     "audio.json", &error))
       << error;
   Node* controller = scene.Find("Controller");
@@ -333,6 +333,7 @@ TEST(AudioSourceTest, ChannelsComeConfiguredFromTheSceneFileAndCopies) {
   EXPECT_TRUE(second.loop());
   EXPECT_EQ(second.mixer(), &audio.mixer());
   EXPECT_TRUE(player.audioSources()[2].audioSource->channel().mute());
+  EXPECT_FALSE(player.audioSources()[2].audioSource->channel().clip());  // null: none
 
   Node* copy = Node::Instantiate(controller);
   auto* copied = copy->GetBehaviour<AudioSource>();
