@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Makes the app's sound effects with sox: make_effects.sh SOX OUT_DIR. Mono 22050 Hz, 16-bit.
+set -euo pipefail
+sox=$1
+out=$2
+mkdir -p "$out"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fmt=(-r 22050 -c 1 -b 16)
+
+# A crayon on paper: soft filtered noise with a gentle scrub, seamless as a loop.
+"$sox" -n "${fmt[@]}" "$out/draw_loop.wav" synth 2.0 pinknoise band 2600 1800 \
+  tremolo 6 30 norm -14
+
+# The glyph is finished: a rising plucked arpeggio, C E G C.
+i=0
+for note in C5 E5 G5 C6; do
+  len=0.13
+  [ "$note" = C6 ] && len=0.5
+  "$sox" -n "${fmt[@]}" "$tmp/n$i.wav" synth "$len" pluck "$note" fade 0 "$len" 0.08
+  i=$((i + 1))
+done
+"$sox" "$tmp/n0.wav" "$tmp/n1.wav" "$tmp/n2.wav" "$tmp/n3.wav" "$out/finish.wav" norm -3
+
+# A stroke is done: one bright pluck.
+"$sox" -n "${fmt[@]}" "$out/stroke_end.wav" synth 0.3 pluck E6 fade 0 0.3 0.22 norm -6
+
+# A checkpoint pops in: a short rising blip.
+"$sox" -n "${fmt[@]}" "$out/checkpoint.wav" synth 0.09 sine 880-1320 fade 0.005 0.09 0.06 norm -10
+
+# The finger strayed: a soft falling boop, never harsh.
+"$sox" -n "${fmt[@]}" "$out/fail.wav" synth 0.22 sine 392-262 fade 0.01 0.22 0.15 norm -8
+
+# A touch far from the stroke: a low, short bump.
+"$sox" -n "${fmt[@]}" "$out/off.wav" synth 0.12 sine 247 fade 0.005 0.12 0.09 norm -10
+
+# A control is pressed.
+"$sox" -n "${fmt[@]}" "$out/click.wav" synth 0.035 sine 1600 fade 0.002 0.035 0.03 norm -12
