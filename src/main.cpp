@@ -396,7 +396,8 @@ int main(int argc, char** argv) {
                 platform.device->operatingSystem().c_str(), gl.rendererName().c_str(),
                 platform.videoDriver().c_str(),
                 platform.audioDriver().empty() ? "none" : platform.audioDriver().c_str());
-    std::printf("  screen             %dx%d pixels\n", gl.screenWidth, gl.screenHeight);
+    std::printf("  screen             %dx%d pixels, %d samples (pictures %d)\n", gl.screenWidth,
+                gl.screenHeight, std::max(1, platform.windowSamples()), gl.targetSamples());
     std::printf("  start-up           platform %.1f ms, scene %.1f ms, first frame %.1f ms\n",
                 1000 * platformReady, 1000 * (sceneReady - platformReady), 1000 * firstFrame);
     std::printf("  frames             %d (%s)\n", done,

@@ -30,8 +30,10 @@ struct GlMesh : GpuResource {
 
 struct GlTexture : GpuResource {
   GLuint texture = 0;
-  // Render targets only: the framebuffer and its colour buffer.
+  // Render targets only: the framebuffer and its colour buffer, which is what is read back;
+  // with multisampling, views draw into the multisampled pair and are resolved into it.
   GLuint framebuffer = 0, colorBuffer = 0;
+  GLuint msFramebuffer = 0, msColorBuffer = 0;
   int targetWidth = 0, targetHeight = 0;
   int generation = g_liveGeneration;
   ~GlTexture() override {
@@ -39,6 +41,8 @@ struct GlTexture : GpuResource {
     if (texture) glDeleteTextures(1, &texture);
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
     if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
+    if (msFramebuffer) glDeleteFramebuffers(1, &msFramebuffer);
+    if (msColorBuffer) glDeleteRenderbuffers(1, &msColorBuffer);
   }
 };
 
@@ -148,6 +152,9 @@ bool GlRenderer::Init(std::string* error) {
   const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   m_rendererName = std::string(name ? name : "?") + ", " + (version ? version : "?");
+  GLint maxSamples = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  m_targetSamples = std::clamp(int(maxSamples), 1, 4);
 
   struct Source {
     const char* name;
@@ -362,7 +369,27 @@ void GlRenderer::RenderView(const tl::RenderView& view, std::span<const DrawComm
       glBindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                 g.colorBuffer);
-      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+      if (complete && m_targetSamples > 1) {
+        if (!g.msFramebuffer) {
+          glGenFramebuffers(1, &g.msFramebuffer);
+          glGenRenderbuffers(1, &g.msColorBuffer);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, g.msColorBuffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_targetSamples, GL_RGBA8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.msFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  g.msColorBuffer);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+          // Without multisampling the edges are hard but the picture is still right.
+          Log::Warning("Render target %dx%d cannot be multisampled; drawing without", w, h);
+          glDeleteFramebuffers(1, &g.msFramebuffer);
+          glDeleteRenderbuffers(1, &g.msColorBuffer);
+          g.msFramebuffer = g.msColorBuffer = 0;
+        }
+      }
+      glBindRenderbuffer(GL_RENDERBUFFER, 0);
+      if (!complete) {
         Log::Error("Render target %dx%d is not complete", w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return;
@@ -370,7 +397,7 @@ void GlRenderer::RenderView(const tl::RenderView& view, std::span<const DrawComm
       g.targetWidth = w;
       g.targetHeight = h;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.msFramebuffer ? g.msFramebuffer : g.framebuffer);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (w <= 0) w = screenWidth;
@@ -386,6 +413,15 @@ void GlRenderer::RenderView(const tl::RenderView& view, std::span<const DrawComm
   }
   for (const DrawCommand* c : draws)
     if (c) Draw(*c, view.viewProjection);
+  if (view.target) {
+    auto& g = static_cast<GlTexture&>(*view.target->gpu);
+    if (g.msFramebuffer) {
+      // Resolve the samples into the buffer that is read back.
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msFramebuffer);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.framebuffer);
+      glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -58,6 +58,8 @@ class GlRenderer : public Renderer {
 
   const FrameStats& lastFrame() const { return m_lastFrame; }
   const std::string& rendererName() const { return m_rendererName; }
+  // Samples per pixel of off-screen render targets (1: none); smooth stroke edges in pictures.
+  int targetSamples() const { return m_targetSamples; }
 
  private:
   struct Program;
@@ -72,6 +74,7 @@ class GlRenderer : public Renderer {
   std::vector<uint8_t> m_staging;
   FrameStats m_frame, m_lastFrame;
   bool m_screenDrawn = false;
+  int m_targetSamples = 1;
   std::string m_rendererName;
 };
 

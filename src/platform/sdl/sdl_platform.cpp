@@ -376,12 +376,26 @@ bool SdlPlatform::Start(const SdlOptions& o, std::string* error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-  m_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              std::max(1, o.width), std::max(1, o.height), flags);
-  if (!m_window) return fail(std::string("cannot open a window: ") + SDL_GetError());
-  m_context = SDL_GL_CreateContext(m_window);
-  if (!m_context)
-    return fail(std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError());
+  // Four samples a pixel keep stroke edges smooth; where the display cannot, draw without.
+  for (int samples : {4, 0}) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    m_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(1, o.width), std::max(1, o.height), flags);
+    if (!m_window) {
+      if (samples > 0) continue;
+      return fail(std::string("cannot open a window: ") + SDL_GetError());
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (m_context) {
+      m_windowSamples = samples;
+      break;
+    }
+    if (samples == 0)
+      return fail(std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError());
+    SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+  }
   SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context));
 
   // On a high-density display the window is sized in points: ask again so the drawable gets

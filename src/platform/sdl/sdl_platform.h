@@ -149,6 +149,8 @@ class SdlPlatform : public Platform {
   SdlPointerInput& sdlInput();
   SdlDevice& sdlDevice();
   const std::string& videoDriver() const { return m_videoDriver; }
+  // Samples per pixel of the window's own buffer (0: not multisampled).
+  int windowSamples() const { return m_windowSamples; }
   const std::string& audioDriver() const { return m_audioDriver; }
   SDL_Window* window() const { return m_window; }
 
@@ -160,6 +162,7 @@ class SdlPlatform : public Platform {
   void* m_context = nullptr;
   Engine* m_engine = nullptr;
   bool m_started = false, m_quit = false, m_vsyncPaces = false;
+  int m_windowSamples = 0;
   std::string m_videoDriver, m_audioDriver;
 };
 
