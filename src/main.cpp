@@ -52,7 +52,8 @@ const char* kUsage =
     "                     sets such as b_62 or 3_33\n"
     "  --input-script FILE\n"
     "                     play a finger from a JSON script, one sample a frame; the script's\n"
-    "                     dt steps the clock, and without --frames the run lasts the script\n"
+    "                     dt steps the clock, and without --frames the run lasts the script;\n"
+    "                     further frames run in real time unless --fixed-dt is given\n"
     "  --report FILE      write the exercise's result as JSON when the run ends\n"
     "  --stats            print start-up time, frame times, memory and CPU use at the end\n"
     "  --headless         run without SDL and GL: nothing is drawn (logic only)\n"
@@ -313,6 +314,9 @@ int main(int argc, char** argv) {
     }
     return RunHeadless(scenePath, frames, fixedDt, argv[0], run);
   }
+  // A script steps the clock by its own dt; frames asked for beyond it run in real time, as
+  // the app would go on, unless --fixed-dt holds the clock for the whole run.
+  const bool realTimeAfterScript = run.script && fixedDt <= 0;
   if (run.script) {
     fixedDt = run.script->script().dt;
     if (frames < 0) frames = int(run.script->script().frames.size());
@@ -356,8 +360,15 @@ int main(int argc, char** argv) {
   tl::Texture shot;
   FrameSeries cpu(4096), gpu(4096), swap(4096), total(4096);
   double firstFrame = 0, loopStart = 0, cpuAtLoop = 0;
-  int done = 0;
+  double afterScriptStart = -1, cpuAfterScript = 0;
+  int done = 0, afterScriptFrames = 0;
   while (!platform.quitRequested() && (frames < 0 || done < frames)) {
+    if (realTimeAfterScript && run.script->finished() && afterScriptStart < 0) {
+      runner.fixedDt = 0;
+      afterScriptStart = Since(launched);
+      cpuAfterScript = CpuSeconds();
+    }
+    if (afterScriptStart >= 0) ++afterScriptFrames;
     if (!screenshot.empty() && done + 1 == frames) gl.captureNextFrame = &shot;
     // In the background the app keeps running, slowly.
     if (platform.sdlDevice().minimised && fixedDt <= 0)
@@ -400,8 +411,13 @@ int main(int argc, char** argv) {
                 gl.screenHeight, std::max(1, platform.windowSamples()), gl.targetSamples());
     std::printf("  start-up           platform %.1f ms, scene %.1f ms, first frame %.1f ms\n",
                 1000 * platformReady, 1000 * (sceneReady - platformReady), 1000 * firstFrame);
-    std::printf("  frames             %d (%s)\n", done,
-                fixedDt > 0 ? "fixed dt, unpaced" : "real time, paced");
+    if (afterScriptStart >= 0)
+      std::printf("  frames             %d (%d of the script, fixed dt, unpaced; then real time, "
+                  "paced)\n",
+                  done, done - afterScriptFrames);
+    else
+      std::printf("  frames             %d (%s)\n", done,
+                  fixedDt > 0 ? "fixed dt, unpaced" : "real time, paced");
     cpu.Print("frame CPU");
     gpu.Print("frame GPU wait");
     swap.Print("frame swap");
@@ -414,6 +430,10 @@ int main(int argc, char** argv) {
     if (wall > 0)
       std::printf("  CPU use            %.1f%% of one core over %.2f s after the first frame\n",
                   100 * used / wall, wall);
+    const double afterWall = Since(launched) - afterScriptStart;
+    if (afterScriptStart >= 0 && afterWall > 0)
+      std::printf("  after the script   %.1f%% of one core over %.2f s in real time\n",
+                  100 * (CpuSeconds() - cpuAfterScript) / afterWall, afterWall);
   }
   return 0;
 }
