@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Makes the app's sound effects with sox: make_effects.sh SOX OUT_DIR. Mono 22050 Hz, 16-bit.
+# Makes the app's sound effects with sox: make_effects.sh SOX OUT_DIR. Mono 48 kHz (the rate the
+# audio device is opened at, so the mixer plays them without resampling), 16-bit.
+# Effects sit well below the spoken names (normalised to -3 dBFS), so that a voice, the drawing
+# loop and a blip together stay under full scale.
 set -euo pipefail
 sox=$1
 out=$2
 mkdir -p "$out"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fmt=(-r 22050 -c 1 -b 16)
+fmt=(-r 48000 -c 1 -b 16)
 
 # A crayon on paper: soft filtered noise with a gentle scrub, seamless as a loop.
-"$sox" -n "${fmt[@]}" "$out/draw_loop.wav" synth 2.0 pinknoise band 2600 1800 \
-  tremolo 6 30 norm -14
+"$sox" -n "${fmt[@]}" "$out/draw_loop.wav" synth 2.0 pinknoise band 2600 1800 highpass 120 \
+  tremolo 6 30 norm -18
 
 # The glyph is finished: a rising plucked arpeggio, C E G C.
 i=0
@@ -20,19 +23,19 @@ for note in C5 E5 G5 C6; do
   "$sox" -n "${fmt[@]}" "$tmp/n$i.wav" synth "$len" pluck "$note" fade 0 "$len" 0.08
   i=$((i + 1))
 done
-"$sox" "$tmp/n0.wav" "$tmp/n1.wav" "$tmp/n2.wav" "$tmp/n3.wav" "$out/finish.wav" norm -3
+"$sox" "$tmp/n0.wav" "$tmp/n1.wav" "$tmp/n2.wav" "$tmp/n3.wav" "$out/finish.wav" norm -6
 
 # A stroke is done: one bright pluck.
-"$sox" -n "${fmt[@]}" "$out/stroke_end.wav" synth 0.3 pluck E6 fade 0 0.3 0.22 norm -6
+"$sox" -n "${fmt[@]}" "$out/stroke_end.wav" synth 0.3 pluck E6 fade 0 0.3 0.22 norm -10
 
 # A checkpoint pops in: a short rising blip.
-"$sox" -n "${fmt[@]}" "$out/checkpoint.wav" synth 0.09 sine 880-1320 fade 0.005 0.09 0.06 norm -10
+"$sox" -n "${fmt[@]}" "$out/checkpoint.wav" synth 0.09 sine 880-1320 fade 0.005 0.09 0.06 norm -14
 
 # The finger strayed: a soft falling boop, never harsh.
-"$sox" -n "${fmt[@]}" "$out/fail.wav" synth 0.22 sine 392-262 fade 0.01 0.22 0.15 norm -8
+"$sox" -n "${fmt[@]}" "$out/fail.wav" synth 0.22 sine 392-262 fade 0.01 0.22 0.15 norm -11
 
 # A touch far from the stroke: a low, short bump.
-"$sox" -n "${fmt[@]}" "$out/off.wav" synth 0.12 sine 247 fade 0.005 0.12 0.09 norm -10
+"$sox" -n "${fmt[@]}" "$out/off.wav" synth 0.12 sine 247 fade 0.005 0.12 0.09 norm -13
 
 # A control is pressed.
-"$sox" -n "${fmt[@]}" "$out/click.wav" synth 0.035 sine 1600 fade 0.002 0.035 0.03 norm -12
+"$sox" -n "${fmt[@]}" "$out/click.wav" synth 0.035 sine 1600 fade 0.002 0.035 0.03 norm -14
