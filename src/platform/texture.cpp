@@ -1,5 +1,6 @@
 #include "platform/texture.h"
 
+#include <cstring>
 #include <map>
 
 #include "platform/log.h"
@@ -13,6 +14,9 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
+// Only the formats the resource store looks for.
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -37,10 +41,40 @@ Rgba Texture::GetPixel(int x, int y) const {
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
+namespace {
+// A PNG chunk claims its own length, and the decoder grows its buffer to the claim before it
+// reads: a chunk that runs past the end of the file would ask for gigabytes. Returns the
+// offset of the first such chunk, or 0 when every chunk fits (or the bytes are not a PNG).
+size_t PngChunkPastEnd(const std::vector<uint8_t>& b) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (b.size() < 8 || std::memcmp(b.data(), kSignature, 8) != 0) return 0;
+  size_t at = 8;
+  while (b.size() - at >= 8) {
+    const uint64_t length = uint64_t(b[at]) << 24 | uint64_t(b[at + 1]) << 16 |
+                            uint64_t(b[at + 2]) << 8 | uint64_t(b[at + 3]);
+    if (length + 12 > b.size() - at) return at;
+    at += size_t(length) + 12;
+  }
+  return 0;
+}
+}  // namespace
+
 std::shared_ptr<Texture> Texture::Decode(const std::vector<uint8_t>& bytes,
                                          const std::string& name) {
   if (bytes.size() > size_t(INT32_MAX)) return nullptr;
+  if (size_t at = PngChunkPastEnd(bytes)) {
+    Log::Error("Cannot decode the image %s: the chunk at byte %zu runs past the end of the file",
+               name.c_str(), at);
+    return nullptr;
+  }
   int w = 0, h = 0, channels = 0;
+  // A header may claim any size: refuse what no texture could hold before decoding it.
+  if (stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) &&
+      (w > kMaxSide || h > kMaxSide)) {
+    Log::Error("Cannot decode the image %s: it is %dx%d pixels, more than %d on a side",
+               name.c_str(), w, h, kMaxSide);
+    return nullptr;
+  }
   stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
   if (!data) {
     Log::Error("Cannot decode the image %s: %s", name.c_str(), stbi_failure_reason());

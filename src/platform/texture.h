@@ -33,7 +33,10 @@ class Texture {
 
   // A PNG of the resource store, shared by everyone who asks for the same path.
   static std::shared_ptr<Texture> LoadResource(std::string_view path);
-  // Decodes PNG (or any format stb_image knows) bytes; none with a logged error naming `name`.
+  // The largest side of a picture that is decoded (what every GL ES 3 device can hold, and
+  // twice the app's largest art).
+  static constexpr int kMaxSide = 4096;
+  // Decodes PNG or JPEG bytes; none with a logged error naming `name`.
   static std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& bytes,
                                          const std::string& name);
   bool WritePng(const std::string& path) const;
