@@ -412,9 +412,10 @@ int main(int argc, char** argv) {
     std::printf("  start-up           platform %.1f ms, scene %.1f ms, first frame %.1f ms\n",
                 1000 * platformReady, 1000 * (sceneReady - platformReady), 1000 * firstFrame);
     if (afterScriptStart >= 0)
-      std::printf("  frames             %d (%d of the script, fixed dt, unpaced; then real time, "
-                  "paced)\n",
-                  done, done - afterScriptFrames);
+      std::printf(
+          "  frames             %d (%d of the script, fixed dt, unpaced; then real time, "
+          "paced)\n",
+          done, done - afterScriptFrames);
     else
       std::printf("  frames             %d (%s)\n", done,
                   fixedDt > 0 ? "fixed dt, unpaced" : "real time, paced");

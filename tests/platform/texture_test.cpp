@@ -54,8 +54,8 @@ TEST(TextureTest, PngRoundTripsAndBadPicturesFailNamingTheFile) {
   EXPECT_TRUE(log.Contains("Art/long.png: the chunk at byte 8 runs past the end"))
       << log.entries().back().text;
 
-  const std::vector<uint8_t> bmp = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
-                                    1,   0,   0,  0, 1, 0, 0, 0, 1, 0, 24, 0};
+  const std::vector<uint8_t> bmp = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  40,
+                                    0,   0,   0,  1, 0, 0, 0, 1, 0, 0, 0,  1, 0, 24, 0};
   EXPECT_FALSE(Texture::Decode(bmp, "Art/old.bmp"));
   EXPECT_TRUE(log.Contains("Art/old.bmp"));
 }
