@@ -7,6 +7,7 @@
 
 #include "alloc_counter.h"
 #include "platform/audio_channel.h"
+#include "platform/audio_clip.h"
 #include "platform/audio_mixer.h"
 
 namespace tl {
@@ -60,6 +61,21 @@ void BM_MixSixteenChannelsOneSecond(benchmark::State& state) {
   state.SetLabel("16 channels, 1 s of 48 kHz stereo");
 }
 BENCHMARK(BM_MixSixteenChannelsOneSecond)->Unit(benchmark::kMillisecond);
+
+// A spoken glyph name as it loads: 0.6 s of mono 22.05 kHz made again at the mixer's 48 kHz.
+void BM_ResampleVoiceClip(benchmark::State& state) {
+  std::vector<float> s(size_t(0.6 * 22050));
+  for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * float(std::sin(0.37 * double(i)));
+  const AudioClip voice("voice", 22050, 1, std::move(s));
+  size_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    AudioClipPtr up = ResampleClip(voice, 48000);
+    benchmark::DoNotOptimize(up->data());
+  }
+  state.counters["allocs/op"] = benchmark::Counter(double(bench::AllocationCount() - before),
+                                                   benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ResampleVoiceClip)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tl

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/platform.h"
 #include "platform/resource_store.h"
@@ -58,7 +59,11 @@ AudioClipPtr LoadAudioClip(std::string_view path) {
   std::string found;
   auto bytes = Platform::Get().resources->LoadBytes(path, {".ogg", ".wav"}, &found);
   if (!bytes) return nullptr;
-  return DecodeAudioClip(*bytes, found.empty() ? std::string(path) : found);
+  AudioClipPtr clip = DecodeAudioClip(*bytes, found.empty() ? std::string(path) : found);
+  const AudioSystem* audio = Platform::Get().audio.get();
+  if (clip && audio && audio->sampleRate() != clip->frequency())
+    clip = ResampleClip(*clip, audio->sampleRate());
+  return clip;
 }
 
 AudioClipPtr AudioClip::LoadResource(std::string_view path) {

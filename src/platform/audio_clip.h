@@ -48,8 +48,13 @@ AudioClipPtr DecodeVorbis(std::span<const uint8_t> bytes, std::string name, std:
 // naming fileName and gives none.
 AudioClipPtr DecodeAudioClip(std::span<const uint8_t> bytes, std::string_view fileName);
 
+// The clip made again at another rate (band-limited, so no images or aliases of the old rate
+// are heard); the same name and channels.
+AudioClipPtr ResampleClip(const AudioClip& clip, int rate);
+
 // The clip at a resource path without extension ("Audio/EN/0/a"), from path + ".ogg" or
-// ".wav". None when there is no such clip (quietly) or it cannot be read (logged).
+// ".wav", at the rate the platform's audio mixes at (so channels play it sample for sample).
+// None when there is no such clip (quietly) or it cannot be read (logged).
 AudioClipPtr LoadAudioClip(std::string_view path);
 
 }  // namespace tl

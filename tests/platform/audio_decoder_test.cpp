@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/audio.h"
 #include "platform/audio_clip.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/log.h"
@@ -275,7 +276,14 @@ TEST_F(AudioClipLoaderTest, FindsOggBeforeWavAndNamesTheClipAfterTheFile) {
   EXPECT_EQ(good->name(), "good");
   AudioClipPtr both = LoadAudioClip("Audio/EN/both");
   ASSERT_TRUE(both);
-  EXPECT_EQ(both->frequency(), 22050);
+  // The Ogg file, made again at the rate the platform's audio mixes at.
+  auto ogg = ReadFileBytes(test::TestDataDir() + "/audio/tone_22k_mono.ogg");
+  ASSERT_TRUE(ogg);
+  AudioClipPtr asFile = DecodeAudioClip(*ogg, "both.ogg");
+  ASSERT_TRUE(asFile);
+  EXPECT_EQ(asFile->frequency(), 22050);
+  EXPECT_EQ(both->frequency(), m_platform->audio->sampleRate());
+  EXPECT_NEAR(both->length(), asFile->length(), 1e-3f);
 }
 
 TEST_F(AudioClipLoaderTest, MissingClipIsNoneQuietlyAndBrokenOnesAreLoggedByFile) {
