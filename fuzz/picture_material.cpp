@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"
+#include "headless_once.h"
 #include "platform/log.h"
 #include "platform/material.h"
 #include "platform/texture.h"
@@ -13,12 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tl::Log::SetEcho(false);
   // A material's texture is looked up in the platform's resource store.
-  static tl::HeadlessPlatform* platform = [] {
-    auto* p = new tl::HeadlessPlatform();
-    p->Install();
-    return p;
-  }();
-  (void)platform;
+  tl::fuzz::InstallHeadlessPlatformOnce();
   tl::Texture::Decode(std::vector<uint8_t>(data, data + size), "fuzz.png");
   tl::Material::Parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json");
   return 0;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "headless_once.h"
 #include "platform/fields.h"
-#include "platform/headless/headless_platform.h"
 #include "platform/log.h"
 #include "platform/node.h"
 #include "platform/scene_loader.h"
@@ -46,12 +46,7 @@ TL_REGISTER_BEHAVIOUR(FuzzProbe);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tl::Log::SetEcho(false);
   // Behaviours that the text names may reach the platform when they wake.
-  static tl::HeadlessPlatform* platform = [] {
-    auto* p = new tl::HeadlessPlatform();
-    p->Install();
-    return p;
-  }();
-  (void)platform;
+  tl::fuzz::InstallHeadlessPlatformOnce();
   tl::Scene scene;
   std::string error;
   tl::SceneLoader::LoadText(scene, std::string_view(reinterpret_cast<const char*>(data), size),

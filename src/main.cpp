@@ -361,14 +361,14 @@ int main(int argc, char** argv) {
   FrameSeries cpu(4096), gpu(4096), swap(4096), total(4096);
   double firstFrame = 0, loopStart = 0, cpuAtLoop = 0;
   double afterScriptStart = -1, cpuAfterScript = 0;
-  int done = 0, afterScriptFrames = 0;
+  int done = 0, scriptFrames = 0;
   while (!platform.quitRequested() && (frames < 0 || done < frames)) {
     if (realTimeAfterScript && run.script->finished() && afterScriptStart < 0) {
       runner.fixedDt = 0;
       afterScriptStart = Since(launched);
       cpuAfterScript = CpuSeconds();
+      scriptFrames = done;
     }
-    if (afterScriptStart >= 0) ++afterScriptFrames;
     if (!screenshot.empty() && done + 1 == frames) gl.captureNextFrame = &shot;
     // In the background the app keeps running, slowly.
     if (platform.sdlDevice().minimised && fixedDt <= 0)
@@ -415,7 +415,7 @@ int main(int argc, char** argv) {
       std::printf(
           "  frames             %d (%d of the script, fixed dt, unpaced; then real time, "
           "paced)\n",
-          done, done - afterScriptFrames);
+          done, scriptFrames);
     else
       std::printf("  frames             %d (%s)\n", done,
                   fixedDt > 0 ? "fixed dt, unpaced" : "real time, paced");
@@ -431,10 +431,12 @@ int main(int argc, char** argv) {
     if (wall > 0)
       std::printf("  CPU use            %.1f%% of one core over %.2f s after the first frame\n",
                   100 * used / wall, wall);
-    const double afterWall = Since(launched) - afterScriptStart;
-    if (afterScriptStart >= 0 && afterWall > 0)
-      std::printf("  after the script   %.1f%% of one core over %.2f s in real time\n",
-                  100 * (CpuSeconds() - cpuAfterScript) / afterWall, afterWall);
+    if (afterScriptStart >= 0) {
+      const double afterWall = Since(launched) - afterScriptStart;
+      if (afterWall > 0)
+        std::printf("  after the script   %.1f%% of one core over %.2f s in real time\n",
+                    100 * (CpuSeconds() - cpuAfterScript) / afterWall, afterWall);
+    }
   }
   return 0;
 }

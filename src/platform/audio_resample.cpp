@@ -46,17 +46,17 @@ const std::vector<float>& KernelTable() {
   return table;
 }
 
-}  // namespace
-
 // The kernel at a distance of x source frames, for the cut-off `scale` (cycles per source frame
 // times two): zero beyond the last crossing.
-static float Kernel(const std::vector<float>& table, double x, double scale) {
+float Kernel(const std::vector<float>& table, double x, double scale) {
   const double at = std::abs(x) * scale * kStepsPerCrossing;
   const size_t i = size_t(at);
   if (i >= size_t(kZeroCrossings * kStepsPerCrossing)) return 0.0f;
   const float f = float(at - double(i));
   return float(double(table[i] + (table[i + 1] - table[i]) * f) * scale);
 }
+
+}  // namespace
 
 AudioClipPtr ResampleClip(const AudioClip& clip, int rate) {
   const int from = clip.frequency();

@@ -38,15 +38,9 @@ class StrokeMeshGlTest : public test::GlTest {
     m_layer.Draw(m_node, 0);
     const std::vector<DrawCommand>& commands = Graphics::submissions();
     ASSERT_FALSE(commands.empty());
-    RenderView v;
-    v.viewProjection = Mat4::Ortho(0, float(kW), 0, float(kH), -1, 1);
-    v.clearColor = Rgba::clear();
-    v.target = &m_target;
-    v.width = kW;
-    v.height = kH;
     std::vector<const DrawCommand*> list;
     for (const DrawCommand& c : commands) list.push_back(&c);
-    gl().RenderView(v, list);
+    RenderInto(m_target, list);
     ASSERT_TRUE(gl().ReadPixels(m_target));
   }
   // Coverage at the centre of the pixel whose lower-left corner is (x, y) from the bottom left.

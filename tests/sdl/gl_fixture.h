@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/material.h"
@@ -64,7 +65,7 @@ class GlTest : public ::testing::Test {
   }
 
   // Renders the draws into the target with a projection of its pixels (origin bottom left).
-  static void RenderInto(Texture& target, std::initializer_list<const DrawCommand*> draws,
+  static void RenderInto(Texture& target, std::span<const DrawCommand* const> draws,
                          Rgba clearColor = Rgba::clear()) {
     RenderView v;
     v.viewProjection = Mat4::Ortho(0, float(target.width()), 0, float(target.height()), -1, 1);
@@ -72,8 +73,12 @@ class GlTest : public ::testing::Test {
     v.target = &target;
     v.width = target.width();
     v.height = target.height();
-    std::vector<const DrawCommand*> list(draws);
-    gl().RenderView(v, list);
+    gl().RenderView(v, draws);
+  }
+  static void RenderInto(Texture& target, std::initializer_list<const DrawCommand*> draws,
+                         Rgba clearColor = Rgba::clear()) {
+    RenderInto(target, std::span<const DrawCommand* const>(draws.begin(), draws.size()),
+               clearColor);
   }
 
   static DrawCommand Command(const Mesh& mesh, const Material& material) {
