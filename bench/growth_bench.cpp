@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "geometry/stroke.h"
 #include "geometry/svg.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -15,6 +14,7 @@
 #include "platform/node.h"
 #include "platform/time.h"
 #include "render/letter.h"
+#include "render/stroke.h"
 #include "render/stroke_layer.h"
 
 // How the cost of meshing and animating grows with the step length, the number of strokes
