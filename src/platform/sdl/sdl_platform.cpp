@@ -21,6 +21,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/text_font.h"
 #include "platform/time.h"
+#include "platform/ui/canvas_hit_test.h"
 
 namespace tl {
 
@@ -445,11 +446,13 @@ bool SdlPlatform::Start(const SdlOptions& o, std::string* error) {
   dev->SetVSyncCount(o.vsync ? 1 : 0);
   device = std::move(dev);
   input = std::make_unique<SdlPointerInput>();
-  uiHitTest = std::make_unique<RectUiHitTest>();
+  uiHitTest = std::make_unique<CanvasHitTest>();
   auto ov = std::make_unique<GlDebugOverlay>();
   std::string fontError;
   if (!ov->LoadFont(*resources, &fontError)) Log::Error("No overlay text: %s", fontError.c_str());
   overlay = std::move(ov);
+  font = TextFont::LoadResource(*resources, "Fonts/Andika-Regular", &fontError);
+  if (!font) Log::Error("No UI text: %s", fontError.c_str());
   UpdateSize(false);
 
   if (o.audio) {
