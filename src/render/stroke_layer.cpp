@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/stroke.h"
 #include "platform/camera.h"
 #include "platform/graphics.h"
 #include "platform/node.h"
 #include "platform/time.h"
+#include "render/stroke.h"
 #include "util/frame_pool.h"
 
 namespace tl {

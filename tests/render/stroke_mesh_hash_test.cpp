@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/stroke.h"
+#include "render/stroke.h"
 #include "render/stroke_layer.h"
 #include "render_fixture.h"
 

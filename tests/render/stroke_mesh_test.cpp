@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "geometry/stroke.h"
 #include "platform/graphics.h"
 #include "platform/time.h"
 #include "render/animation_pos.h"
 #include "render/mesh_info.h"
+#include "render/stroke.h"
 #include "render/stroke_layer.h"
 #include "render_fixture.h"
 
