@@ -19,7 +19,7 @@ if [[ ! -d "$scratch/node_modules/extrude-polyline" || ! -d "$scratch/node_modul
 fi
 
 ours_json="$("$bin" --benchmark_filter='^BM_RebuildGlyphLayers$' --benchmark_format=json \
-  --benchmark_min_time=1s 2>/dev/null)"
+  --benchmark_min_time=1 2>/dev/null)"
 peers_json="$(cd "$scratch" && node "$root/bench/peers/peers.js" \
   "$root/tests/data/render/demo_font.svg" four_4 0.1 0.5 1)"
 
