@@ -33,7 +33,17 @@ class BlinkingTextId : public TextId {
   // 0, so one long frame advances one key.
   void Blink(float dt);
 
+ protected:
+  void Refresh() override;
+
  private:
+  Rgba currentColor() const;  // white while colors is empty
+  // Writes the current key's colour around the text of the last refresh on the label; a change
+  // of key allocates nothing once the text has been shown.
+  void ShowCurrentKey();
+
+  std::string m_localized;  // the key's text in the language of the last refresh
+  std::string m_shown;      // what the label was last given, kept for its capacity
   int m_key = 0;     // index into colors; 0 while colors is empty
   float m_time = 0;  // seconds left on the current key, >= 0 between frames
 };

@@ -35,6 +35,10 @@ void TextId::RefreshIfLanguageChanged() {
   const SceneController* c = controller();
   if (!c || c->selectedLanguage() == m_language) return;
   m_language = c->selectedLanguage();
+  Refresh();
+}
+
+void TextId::Refresh() {
   TextHelper::SetTextValue(node(), GetText());
 }
 

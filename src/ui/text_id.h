@@ -36,8 +36,10 @@ class TextId : public Behaviour {
  protected:
   // The controller, looked up once it exists; none before that.
   SceneController* controller();
-  // Shows GetText when the selected language is not the one last shown.
+  // Refreshes when the selected language is not the one last shown.
   void RefreshIfLanguageChanged();
+  // Shows the text in the current language on the node's label.
+  virtual void Refresh();
 
  private:
   Ref<SceneController> m_sceneController;
