@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "geometry/stroke.h"
 #include "geometry/svg.h"
 #include "input/touch_input.h"
 #include "motion/transform_animation.h"
@@ -18,6 +17,7 @@
 #include "platform/node.h"
 #include "platform/time.h"
 #include "render/letter.h"
+#include "render/stroke.h"
 #include "render/stroke_layer.h"
 
 namespace tl {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/difficulty_level.h"
+#include "app/letter_progression_level.h"
 #include "app/text_table.h"
-#include "exercise/difficulty_level.h"
-#include "exercise/letter_progression_level.h"
 #include "persistence/save_data.h"
 #include "platform/audio_clip.h"
 #include "platform/behaviour.h"

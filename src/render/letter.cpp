@@ -45,7 +45,10 @@ void Letter::LoadLetter(const GlyphDef& glyph) {
       LoadLetterStrokes(glyph, m_zOffset, m_letterFormation,
                         m_fontSVG ? std::string_view(m_fontSVG->m_source) : std::string_view());
   m_bounds = loaded.bounds;
-  m_strokeList = std::move(loaded.strokes);
+  m_strokeList.clear();
+  m_strokeList.reserve(loaded.strokes.size());
+  for (auto& path : loaded.strokes)
+    m_strokeList.push_back(std::make_unique<Stroke>(std::move(*path)));
 }
 
 void Letter::LoadLineGuides(const GlyphDef& glyph, int lineType) {

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "geometry/curve.h"
@@ -9,6 +10,7 @@
 #include "render/animation_pos.h"
 #include "render/layer_info.h"
 #include "render/mesh_info.h"
+#include "render/stroke_walk.h"
 
 namespace tl {
 
@@ -76,6 +78,10 @@ class StrokeLayer {
   // Texture coordinates of one mesh; returns the u reached at its far end (LocalFixed) or its
   // start (LocalMobile), startU otherwise.
   static float BuildTexCoord(MeshInfo& toMesh, LayerInfo::MapType mapType, float startU);
+  // The same with the u steps of the ribbon's leading pairs already known (one per pair, the
+  // first unused).
+  static float BuildTexCoord(MeshInfo& toMesh, std::span<const float> knownSteps,
+                             LayerInfo::MapType mapType, float startU);
   // Texture coordinates of the pieces from startDraw (clamped) to the last.
   void BuildTexCoord(int startDraw);
   // Every vertex white at the current opacity.
@@ -173,6 +179,34 @@ class StrokeLayer {
   int lastIndex() const;
 
  private:
+  // What one ribbon build walks.
+  struct RibbonSpec {
+    const CurveList* curves;
+    AnimationPos to;
+    float h, segmentLength, maxLength;
+    bool forward;
+    int segments;
+  };
+  // Where a ribbon build has got to: the piece being built, the head and the pair there.
+  struct RibbonHead {
+    DrawInfo* draw = nullptr;
+    AnimationPos pos;
+    Vec3 centre, normal;
+    float length = 0;
+  };
+  // A new piece at the head: its first cap and pair.
+  void OpenPiece(const RibbonSpec& spec, RibbonHead& head);
+  // The piece's last cap at the head.
+  void ClosePiece(const RibbonSpec& spec, RibbonHead& head);
+  // Walks from the head to the target, splitting at corners, and closes the last piece.
+  void WalkRibbon(const RibbonSpec& spec, RibbonHead& head);
+  // Whether this build can start from the stroke's walk (building the walk when needed): a
+  // forward build of this layer's stroke from its start without a length limit.
+  bool UsesWalk(const CurveList& curves, AnimationPos fromPos, float h, float segmentLength,
+                float maxLength, bool forward);
+  // The walk's pieces and pairs before the target; the head is left at the last one copied.
+  void CopyWalk(const RibbonSpec& spec, RibbonHead& head);
+
   bool AnimateStatic(float& dt);
   bool AnimateAuto(float& dt);
   bool AnimateGuide(float& dt);
@@ -190,6 +224,9 @@ class StrokeLayer {
   void PlaceHand(Node* hand, Node* node) const;
 
   std::vector<std::unique_ptr<DrawInfo>> m_Draws;
+  // The stroke's whole forward walk for the last half width and step built with; pieces copy
+  // from it, so it is cleared only together with them (Setup, Clear).
+  StrokeWalk m_walk;
   // Cleared pieces whose meshes are not waiting to be drawn: the next rebuild takes these
   // first, so a layer that rebuilds every frame reuses its own pieces in place.
   std::vector<std::unique_ptr<DrawInfo>> m_spare;

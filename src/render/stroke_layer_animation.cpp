@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "audio/sound_player.h"
-#include "geometry/stroke.h"
 #include "platform/node.h"
 #include "render/letter.h"
+#include "render/stroke.h"
 #include "render/stroke_layer.h"
 
 namespace tl {

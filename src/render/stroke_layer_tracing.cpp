@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "audio/sound_player.h"
-#include "geometry/stroke.h"
 #include "input/touch_input.h"
 #include "motion/transform_animation.h"
 #include "platform/node.h"
 #include "platform/time.h"
 #include "render/letter.h"
+#include "render/stroke.h"
 #include "render/stroke_layer.h"
 
 namespace tl {
