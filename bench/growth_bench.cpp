@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "alloc_counter.h"
 #include "geometry/svg.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -16,6 +15,7 @@
 #include "render/letter.h"
 #include "render/stroke.h"
 #include "render/stroke_layer.h"
+#include "support/alloc_counter.h"
 
 // How the cost of meshing and animating grows with the step length, the number of strokes
 // rebuilt and the number of strokes a glyph has.
@@ -94,9 +94,9 @@ void RunRebuilds(benchmark::State& state, int strokes, float segmentLength) {
   for (int i = 0; i < 4; ++i) vertices = set.Rebuild(segmentLength);
   size_t allocations = 0;
   for (auto _ : state) {
-    const size_t before = bench::AllocationCount();
+    const size_t before = test::AllocCounter::Count();
     vertices = set.Rebuild(segmentLength);
-    allocations += bench::AllocationCount() - before;
+    allocations += test::AllocCounter::Count() - before;
   }
   state.counters["vertices"] = double(vertices);
   state.counters["vertices/s"] =
@@ -170,9 +170,9 @@ void BM_DemonstrationFrameStrokes(benchmark::State& state) {
   letter->Restart();
   size_t allocations = 0;
   for (auto _ : state) {
-    const size_t before = bench::AllocationCount();
+    const size_t before = test::AllocCounter::Count();
     engine.Frame(1.0f / 60);
-    allocations += bench::AllocationCount() - before;
+    allocations += test::AllocCounter::Count() - before;
     if (letter->AnimationFinished(1, true)) {
       state.PauseTiming();
       letter->Restart();

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "alloc_counter.h"
 #include "persistence/persistent_data.h"
 #include "persistence/save_file_reader.h"
 #include "persistence/save_file_writer.h"
+#include "support/alloc_counter.h"
 
 // How the cost of writing and reading a save grows with the glyphs scored: three profiles of
 // range(0) glyphs each. Writing should grow in proportion.
@@ -43,13 +43,13 @@ void BM_SaveWriteGlyphs(benchmark::State& state) {
   tl::SaveFileWriter writer(tl::PersistentData::kDefaultLibraryName);
   std::vector<uint8_t> bytes;
   writer.Write(data, bytes);
-  const size_t before = tl::bench::AllocationCount();
+  const size_t before = tl::test::AllocCounter::Count();
   for (auto _ : state) {
     bytes.clear();
     writer.Write(data, bytes);
     benchmark::DoNotOptimize(bytes.data());
   }
-  SetCounters(state, tl::bench::AllocationCount() - before, bytes.size());
+  SetCounters(state, tl::test::AllocCounter::Count() - before, bytes.size());
 }
 BENCHMARK(BM_SaveWriteGlyphs)->Arg(10)->Arg(100)->Arg(1000);
 
@@ -57,12 +57,12 @@ void BM_SaveReadGlyphs(benchmark::State& state) {
   std::vector<uint8_t> bytes;
   tl::SaveFileWriter(tl::PersistentData::kDefaultLibraryName)
       .Write(ThreeProfiles(int(state.range(0))), bytes);
-  const size_t before = tl::bench::AllocationCount();
+  const size_t before = tl::test::AllocCounter::Count();
   for (auto _ : state) {
     tl::SaveData6 data = tl::SaveFileReader::ReadAll(bytes);
     benchmark::DoNotOptimize(data.profiles.data());
   }
-  SetCounters(state, tl::bench::AllocationCount() - before, bytes.size());
+  SetCounters(state, tl::test::AllocCounter::Count() - before, bytes.size());
 }
 BENCHMARK(BM_SaveReadGlyphs)->Arg(10)->Arg(100)->Arg(1000);
 

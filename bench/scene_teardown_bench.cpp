@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "alloc_counter.h"
 #include "platform/node.h"
 #include "platform/scene_loader.h"
+#include "support/alloc_counter.h"
 
 namespace tl {
 namespace {
@@ -26,7 +26,7 @@ std::string SceneOfNodes(int count) {
 void BM_SceneLoadAndTeardown(benchmark::State& state) {
   const std::string text = SceneOfNodes(int(state.range(0)));
   double teardownSeconds = 0;
-  size_t before = bench::AllocationCount();
+  size_t before = test::AllocCounter::Count();
   for (auto _ : state) {
     auto scene = std::make_unique<Scene>();
     std::string error;
@@ -39,7 +39,7 @@ void BM_SceneLoadAndTeardown(benchmark::State& state) {
     teardownSeconds +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  state.counters["allocs/op"] = benchmark::Counter(double(bench::AllocationCount() - before),
+  state.counters["allocs/op"] = benchmark::Counter(double(test::AllocCounter::Count() - before),
                                                    benchmark::Counter::kAvgIterations);
   state.counters["teardown_ms"] =
       benchmark::Counter(teardownSeconds * 1000, benchmark::Counter::kAvgIterations);

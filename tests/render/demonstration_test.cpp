@@ -18,22 +18,6 @@ constexpr float kDt = 0.0625f;
 
 class DemonstrationTest : public test::GlyphTest {
  protected:
-  // A glyph of exact polylines (one point: a dot), demonstrated by its layer `demoIndex`.
-  Letter* Polylines(std::vector<std::vector<Vec3>> strokes, std::vector<LayerInfo> layers) {
-    Letter* l = MakeGlyph("", std::move(layers));
-    l->m_fontSVG = nullptr;
-    for (const auto& pts : strokes) {
-      auto s = std::make_unique<Stroke>();
-      if (pts.size() == 1) {
-        s->AddPoint(pts[0]);
-      } else {
-        s->MoveTo(pts[0]);
-        for (size_t i = 1; i < pts.size(); ++i) s->AddLine(pts[i]);
-      }
-      l->m_strokeList.push_back(std::move(s));
-    }
-    return Activate(l);
-  }
   static LayerInfo Demo(float speed = 2) {
     LayerInfo d = MakeLayer(DrawType::AutoAnimated);
     d.m_autoAnimatedParams.m_AnimSpeed = speed;
