@@ -60,6 +60,8 @@ const char* kUsage =
     "                     dt steps the clock, and without --frames the run lasts the script;\n"
     "                     further frames run in real time unless --fixed-dt is given\n"
     "  --report FILE      write the exercise's result as JSON when the run ends\n"
+    "  --msaa N           N samples a pixel (2 to 16) for the window and pictures instead of\n"
+    "                     smoothing stroke edges in the shader (default: the shader)\n"
     "  --stats            print start-up time, frame times, memory and CPU use at the end\n"
     "  --headless         run without SDL and GL: nothing is drawn (logic only)\n"
     "  --help             show this help\n"
@@ -301,6 +303,11 @@ int main(int argc, char** argv) {
       options.fullscreen = true;
     } else if (!std::strcmp(a, "--offscreen")) {
       options.offscreen = true;
+    } else if (!std::strcmp(a, "--msaa") && hasValue) {
+      if (!ParseInt(argv[++i], &options.msaa) || options.msaa < 0 || options.msaa > 16) {
+        std::fprintf(stderr, "traceling: --msaa needs samples from 0 to 16, not \"%s\"\n", argv[i]);
+        return 2;
+      }
     } else if (!std::strcmp(a, "--stats")) {
       stats = true;
     } else if (!std::strcmp(a, "--headless")) {
