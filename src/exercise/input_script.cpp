@@ -132,6 +132,7 @@ bool InputScript::Load(const std::string& path, InputScript& out, std::string* e
 Vec2 InputScriptPlayer::ToPixels(Vec2 position, const Letter* glyph, const Camera* view) const {
   if (m_script.space == InputScript::Space::Pixels) return position;
   Vec3 world(position, 0);
+  if (glyph) world.y += glyph->m_zOffset;
   if (glyph && glyph->node()) world = glyph->node()->TransformPoint(world);
   return view ? view->WorldToScreenPoint(world).xy() : world.xy();
 }
