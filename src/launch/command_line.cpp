@@ -34,6 +34,8 @@ const char* const kUsage =
     "  --safe-area L,B,R,T\n"
     "                     the screen reports this many pixels at the left, bottom, right and\n"
     "                     top as unsafe, as a notch or system bars would\n"
+    "  --msaa N           N samples a pixel (2 to 16) for the window and pictures instead of\n"
+    "                     smoothing stroke edges in the shader (default: the shader)\n"
     "  --stats            print start-up time, frame times, memory and CPU use at the end\n"
     "  --headless         run without SDL and GL: nothing is drawn (logic only)\n"
     "  --help             show this help\n"
@@ -46,6 +48,13 @@ bool ParseCount(const char* text, int& out) {
   long v = std::strtol(text, &end, 10);
   if (!end || end == text || *end || v < 0 || v > 100000000) return false;
   out = int(v);
+  return true;
+}
+
+bool ParseSamples(const char* text, int& out) {
+  int v = 0;
+  if (!ParseCount(text, v) || v > 16) return false;
+  out = v;
   return true;
 }
 
@@ -100,6 +109,8 @@ const ValueOption kValueOptions[] = {
     {"--report", nullptr, [](const char* v, AppOptions& o) { return o.report = v, true; }},
     {"--safe-area", "four pixel counts L,B,R,T",
      [](const char* v, AppOptions& o) { return ParseInsets(v, o.safeAreaInsets); }},
+    {"--msaa", "samples from 0 to 16",
+     [](const char* v, AppOptions& o) { return ParseSamples(v, o.msaa); }},
 };
 
 struct FlagOption {

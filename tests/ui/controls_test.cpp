@@ -108,7 +108,7 @@ TEST(DropdownTest, ChoosingAnOptionFromTheListSetsValueAndCaption) {
   EXPECT_NEAR(list.height, 3 * 100 + 16, 0.5f);
   EXPECT_LE(list.yMax(), ui.Screen("/Canvas/Pick").y + 0.5f);
   EXPECT_EQ(EventSystem::WhyNotTappable(ui.N(content + "Item2")), "");
-  EXPECT_NE(EventSystem::WhyNotTappable(ui.N(content + "Item4")), "") << "scrolled out of view";
+  EXPECT_EQ(EventSystem::WhyNotTappable(ui.N(content + "Item4")), "scrolled out of view");
 
   ui.Tap(content + "Item2");
   EXPECT_FALSE(d->isExpanded());

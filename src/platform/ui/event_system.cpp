@@ -230,6 +230,10 @@ std::string EventSystem::WhyNotTappable(const Node* node) {
   const Device* d = Platform::Get().device.get();
   if (d && !RectF(0, 0, float(d->screenWidth()), float(d->screenHeight())).Contains(c))
     return "off the screen";
+  for (Canvas* canvas : Canvas::all())
+    for (const Canvas::DrawnGraphic& d : canvas->drawnGraphics())
+      if (d.graphic->node() == node && d.clipped && !d.clip.Contains(c))
+        return "scrolled out of view";
   Node* hit = NodeAt(c);
   if (!hit) return "not a control (nothing takes touches at its centre)";
   if (hit == node || hit->IsChildOf(node)) return {};

@@ -44,8 +44,15 @@ class Label : public Graphic {
     v.config("m_lineSpacing", m_lineSpacing);
   }
 
+  template <class V>
+  void VisitHandlers(V& v) {
+    v.handler("SetText", &Label::SetText);
+  }
+
   const std::string& text() const { return m_text; }
   void setText(std::string_view text);
+  // A control's event can show a text here ("SetText" with a string argument).
+  void SetText(const std::string& text) { setText(text); }
   void setFontSize(int size);
   // The size the text was last drawn at, in canvas units (best fit picks it).
   int drawnFontSize() const { return m_drawnSize; }
