@@ -16,6 +16,7 @@
 #include "exercise/exercise_report.h"
 #include "exercise/input_script.h"
 #include "platform/camera.h"
+#include "platform/debug_overlay.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -27,7 +28,11 @@
 #include "platform/resource_store.h"
 #include "platform/scene_loader.h"
 #include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/pointer_event.h"
+#include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_pointer_input.h"
+#include "platform/sdl/sdl_runner.h"
 #include "platform/texture.h"
 
 namespace {

@@ -14,7 +14,7 @@ namespace tl {
 namespace {
 
 std::vector<uint8_t> Vector(const char* name) {
-  return *ReadFileBytes(test::SharedTestDir() + "/save/" + name + ".dat");
+  return *ReadFileBytes(test::TestDataDir() + "/save/" + name + ".dat");
 }
 
 // The bytes with the first occurrence of `from` replaced by `to`.

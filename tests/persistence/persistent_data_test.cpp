@@ -125,7 +125,7 @@ TEST_F(PersistentDataTest, AnUnreadableFileIsMovedAsideBeforeANewOneIsWritten) {
 }
 
 TEST_F(PersistentDataTest, ALegacyFileConvertsAndTheNextSaveWritesVersion6) {
-  fs::copy_file(test::SharedTestDir() + "/save/v5_two_profiles.dat", PersistentData::SavePath());
+  fs::copy_file(test::TestDataDir() + "/save/v5_two_profiles.dat", PersistentData::SavePath());
   SaveData6 data;
   ASSERT_TRUE(PersistentData::Load(data));
   EXPECT_EQ(PersistentData::version().version, 5);

@@ -24,7 +24,7 @@ namespace {
 const char* const kVectors[] = {"v6_fresh", "v6_three_profiles", "v5_two_profiles"};
 
 std::string VectorPath(const std::string& name, const char* ext) {
-  return test::SharedTestDir() + "/save/" + name + ext;
+  return test::TestDataDir() + "/save/" + name + ext;
 }
 
 std::vector<uint8_t> Bytes(const std::string& path) {

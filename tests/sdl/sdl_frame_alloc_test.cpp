@@ -6,6 +6,8 @@
 #include "platform/graphics.h"
 #include "platform/node.h"
 #include "platform/platform.h"
+#include "platform/sdl/gl_debug_overlay.h"
+#include "platform/sdl/sdl_runner.h"
 #include "platform/time.h"
 #include "sdl/gl_fixture.h"
 #include "support/alloc_counter.h"

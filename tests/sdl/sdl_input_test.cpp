@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_pointer_input.h"
 
 namespace tl {
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/locale.h"
 #include "platform/node.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_runner.h"
 #include "platform/time.h"
 #include "sdl/gl_fixture.h"
 

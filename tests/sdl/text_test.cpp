@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/resource_store.h"
+#include "platform/sdl/gl_debug_overlay.h"
 #include "platform/sdl/text_font.h"
 #include "sdl/gl_fixture.h"
 

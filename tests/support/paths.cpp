@@ -8,9 +8,6 @@ std::string SourceDir() {
 std::string TestDataDir() {
   return SourceDir() + "/tests/data";
 }
-std::string SharedTestDir() {
-  return SourceDir() + "/../shared/testdata";
-}
 std::string BinaryDir() {
   return TRACELING_BINARY_DIR;
 }

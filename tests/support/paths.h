@@ -4,10 +4,9 @@
 
 namespace tl::test {
 
-// The repository's root, for fixtures under tests/data and the shared test vectors beside it.
+// The repository's root, for fixtures under tests/data.
 std::string SourceDir();
-std::string TestDataDir();    // tests/data
-std::string SharedTestDir();  // ../shared/testdata, next to the repository
-std::string BinaryDir();      // the build folder (holds the assembled assets)
+std::string TestDataDir();  // tests/data
+std::string BinaryDir();    // the build folder (holds the assembled assets)
 
 }  // namespace tl::test

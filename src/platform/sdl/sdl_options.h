@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace tl {
+
+// How the SDL platform opens its window and services.
+struct SdlOptions {
+  int width = 1080, height = 1920;  // pixels (a phone held upright)
+  bool fullscreen = false;
+  // SDL's window-less driver with a real GL context (headless runs); must be chosen before SDL
+  // starts, so Start sets it.
+  bool offscreen = false;
+  bool vsync = true;
+  bool audio = true;
+  bool hidden = false;  // a window that is never shown (tests)
+  std::string title = "Traceling";
+  std::string assetsRoot;  // empty: the default root beside the executable
+  const char* argv0 = nullptr;
+};
+
+}  // namespace tl

@@ -1,0 +1,143 @@
+#include "platform/sdl/sdl_pointer_input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace tl {
+
+void SdlPointerInput::SetScale(int pixelWidth, int pixelHeight, int windowWidth, int windowHeight) {
+  m_pixelW = std::max(1, pixelWidth);
+  m_pixelH = std::max(1, pixelHeight);
+  m_windowW = std::max(1, windowWidth);
+  m_windowH = std::max(1, windowHeight);
+}
+
+Vec2 SdlPointerInput::FromWindow(float x, float y) const {
+  float sx = float(m_pixelW) / float(m_windowW), sy = float(m_pixelH) / float(m_windowH);
+  return {x * sx, float(m_pixelH) - y * sy};
+}
+
+void SdlPointerInput::BeginFrame() {
+  m_down = false;
+  m_up = false;
+  m_keysUp = 0;
+  // A press and release inside one frame are seen as a press, then a release next frame.
+  if (m_upPending) {
+    m_upPending = false;
+    m_held = false;
+    m_up = true;
+  }
+  if (m_touchActive) {
+    if (m_touch.phase == TouchPhase::Ended || m_touch.phase == TouchPhase::Canceled) {
+      m_touchActive = false;
+    } else if (m_touchEndPending) {
+      m_touchEndPending = false;
+      m_touch.phase = TouchPhase::Ended;
+    } else {
+      m_touch.phase = TouchPhase::Stationary;
+    }
+  }
+}
+
+Touch SdlPointerInput::GetTouch(int index) const {
+  return index == 0 && m_touchActive ? m_touch : Touch{};
+}
+
+void SdlPointerInput::HandleEvent(const SDL_Event& e) {
+  using K = PointerEvent::Kind;
+  PointerEvent p;
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // the finger is handled as a touch
+      p = {K::MouseMove, float(e.motion.x), float(e.motion.y)};
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      p = {e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp, float(e.button.x),
+           float(e.button.y)};
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+      p = {e.type == SDL_FINGERDOWN ? K::FingerDown
+           : e.type == SDL_FINGERUP ? K::FingerUp
+                                    : K::FingerMove,
+           e.tfinger.x, e.tfinger.y, int64_t(e.tfinger.fingerId)};
+      break;
+    case SDL_KEYUP: {
+      if (e.key.repeat) return;
+      SDL_Keycode k = e.key.keysym.sym;
+      p.kind = K::KeyUp;
+      if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
+        p.key = Key::Escape;
+      else if (k == SDLK_SPACE)
+        p.key = Key::Space;
+      else if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
+        p.key = Key::Return;
+      else if (k == SDLK_BACKSPACE)
+        p.key = Key::Backspace;
+      else
+        return;
+      break;
+    }
+    default:
+      return;
+  }
+  Apply(p);
+}
+
+void SdlPointerInput::Apply(const PointerEvent& e) {
+  using K = PointerEvent::Kind;
+  const Vec2 finger{e.x * float(m_pixelW), (1 - e.y) * float(m_pixelH)};
+  switch (e.kind) {
+    case K::MouseMove:
+      m_mouse = FromWindow(e.x, e.y);
+      break;
+    case K::MouseDown:
+      m_mouse = FromWindow(e.x, e.y);
+      m_held = true;
+      m_down = true;
+      m_upPending = false;
+      break;
+    case K::MouseUp:
+      if (!m_held) break;
+      m_mouse = FromWindow(e.x, e.y);
+      if (m_down) {
+        m_upPending = true;
+      } else {
+        m_held = false;
+        m_up = true;
+      }
+      break;
+    case K::FingerDown:
+      if (m_touchActive) break;  // only the first finger counts
+      m_touchActive = true;
+      m_touchEndPending = false;
+      m_fingerId = e.finger;
+      m_touch.fingerId = 0;
+      m_touch.phase = TouchPhase::Began;
+      m_touch.position = finger;
+      break;
+    case K::FingerMove:
+      if (!m_touchActive || e.finger != m_fingerId) break;
+      m_touch.position = finger;
+      if (m_touch.phase == TouchPhase::Stationary) m_touch.phase = TouchPhase::Moved;
+      break;
+    case K::FingerUp:
+      if (!m_touchActive || e.finger != m_fingerId) break;
+      m_touch.position = finger;
+      if (m_touch.phase == TouchPhase::Began)
+        m_touchEndPending = true;
+      else
+        m_touch.phase = TouchPhase::Ended;
+      break;
+    case K::KeyUp:
+      m_keysUp |= 1u << int(e.key);
+      break;
+  }
+}
+
+}  // namespace tl
