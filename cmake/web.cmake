@@ -29,6 +29,11 @@ find_file(ANDIKA_FONT Andika-Regular.ttf
           PATHS /usr/share/fonts/truetype/andika /usr/share/fonts/truetype/andika-sil
           NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
+# CMake knows no whole-archive linking for Emscripten; its linker takes the usual flags.
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE
+    "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
 # Readers of outside data throw inside themselves; the browser build must catch that too.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -49,10 +54,13 @@ function(traceling_web_page target)
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1
     -lidbfs.js
-    # SDL's audio calls these helpers, which only Emscripten's own SDL port would pull in.
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]"
+    # SDL's audio calls two helpers that only Emscripten's own SDL port would pull in; their
+    # names start with "$", which the shell would expand, so they come from a file.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl_audio_helpers.json
     "-sEXPORTED_FUNCTIONS=[${exports}]"
-    "-sEXPORTED_RUNTIME_METHODS=[\"UTF8ToString\"]"
+    # The data package (a script of its own) fills the file system through these.
+    -sFORCE_FILESYSTEM=1
+    "-sEXPORTED_RUNTIME_METHODS=[\"UTF8ToString\",\"FS_createPath\",\"FS_createDataFile\",\"FS_createPreloadedFile\",\"addRunDependency\",\"removeRunDependency\"]"
     --pre-js ${CMAKE_SOURCE_DIR}/web/storage.js)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/storage.js)
 

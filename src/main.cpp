@@ -10,6 +10,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include "web/page_bridge.h"
+#endif
 
 #include "app/scene_controller.h"
 #include "exercise/exercise_player.h"
@@ -367,6 +372,17 @@ int main(int argc, char** argv) {
   double firstFrame = 0, loopStart = 0, cpuAtLoop = 0;
   double afterScriptStart = -1, cpuAfterScript = 0;
   int done = 0, scriptFrames = 0;
+#ifdef __EMSCRIPTEN__
+  // The browser runs the frames, one per animation frame; main never returns, so everything
+  // above stays alive.
+  static tl::SdlRunner* browserRunner = &runner;
+  emscripten_set_main_loop(
+      [] {
+        browserRunner->Frame();
+        tl::web::PublishFrameWork(browserRunner->lastFrame().cpu);
+      },
+      0, true);
+#endif
   while (!platform.quitRequested() && (frames < 0 || done < frames)) {
     if (realTimeAfterScript && run.script->finished() && afterScriptStart < 0) {
       runner.fixedDt = 0;

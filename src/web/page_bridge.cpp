@@ -2,6 +2,8 @@
 // --report writes), the frame count, the saved progress, and where a glyph-space input script
 // lies on the canvas. Each function returns a buffer of its own that stays valid until its
 // next call.
+#include "web/page_bridge.h"
+
 #include <emscripten/emscripten.h>
 
 #include <nlohmann/json.hpp>
@@ -11,14 +13,18 @@
 #include "exercise/exercise_player.h"
 #include "exercise/exercise_report.h"
 #include "exercise/input_script.h"
+#include "geometry/stroke.h"
 #include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/node.h"
 #include "platform/platform.h"
 #include "platform/time.h"
 #include "render/letter.h"
+#include "render/stroke_layer.h"
 
 namespace {
+
+double s_frameWork = 0;  // seconds, of the last frame run
 
 const tl::ExercisePlayer* FindPlayer() {
   tl::Scene* scene = tl::Scene::Active();
@@ -32,20 +38,45 @@ const char* Keep(std::string& buffer, std::string text) {
   return buffer.c_str();
 }
 
-// The glyph has been shown stroke by stroke and waits for the child's finger.
-bool Demonstrated(const tl::Letter* g) {
-  if (!g) return false;
-  const int layer = g->GetLayerIndex(tl::Letter::DrawType::AutoAnimated);
-  return layer < 0 || g->AnimationFinished(layer, true);
+// The first stroke takes the finger: the layer its tracing waits for (the demonstration, as
+// the level sets it up) has finished.
+bool AwaitsFinger(const tl::Letter* g) {
+  if (!g || g->m_strokeList.empty()) return false;
+  const tl::Stroke& first = *g->m_strokeList.front();
+  const tl::StrokeLayer* input = first.GetLayerStroke(tl::Letter::DrawType::InputAnimated);
+  if (!input || !input->m_layerInfo) return false;
+  const tl::Letter::DrawType waitFor = input->m_layerInfo->m_waitForLayerFinished;
+  if (waitFor == tl::Letter::DrawType::None) return true;
+  const tl::StrokeLayer* before = first.GetLayerStroke(waitFor);
+  return !before || before->LayerAnimationFinished(true);
+}
+
+// Strokes the finger has traced to their end so far.
+int TracedStrokes(const tl::Letter* g) {
+  int traced = 0;
+  for (size_t i = 0; g && i < g->m_strokeList.size(); ++i)
+    if (const tl::StrokeLayer* l =
+            g->m_strokeList[i]->GetLayerStroke(tl::Letter::DrawType::InputAnimated);
+        l && l->AnimationFinished(true))
+      ++traced;
+  return traced;
 }
 
 const char* PhaseName(tl::InputScript::Phase phase) {
   using P = tl::InputScript::Phase;
-  return phase == P::Began ? "began" : phase == P::Moved ? "moved" : phase == P::Ended ? "ended"
-                                                                                        : "none";
+  return phase == P::Began   ? "began"
+         : phase == P::Moved ? "moved"
+         : phase == P::Ended ? "ended"
+                             : "none";
 }
 
 }  // namespace
+
+namespace tl::web {
+void PublishFrameWork(double seconds) {
+  s_frameWork = seconds;
+}
+}  // namespace tl::web
 
 extern "C" {
 
@@ -60,10 +91,13 @@ EMSCRIPTEN_KEEPALIVE const char* traceling_state() {
   const tl::Platform& p = tl::Platform::Get();
   nlohmann::ordered_json s;
   s["frames"] = tl::Time::frameCount();
+  s["frameWorkMs"] = 1000 * s_frameWork;
   s["width"] = p.device ? p.device->screenWidth() : 0;
   s["height"] = p.device ? p.device->screenHeight() : 0;
   s["glyph"] = player ? player->m_letterId : std::string();
-  s["demonstrated"] = Demonstrated(player ? player->letter() : nullptr);
+  const tl::Letter* glyph = player ? player->letter() : nullptr;
+  s["awaitsFinger"] = AwaitsFinger(glyph);
+  s["tracedStrokes"] = TracedStrokes(glyph);
   s["completed"] = player && player->traceCompleted();
   return Keep(buffer, s.dump());
 }
@@ -86,8 +120,8 @@ EMSCRIPTEN_KEEPALIVE const char* traceling_progress() {
       continue;
     }
     const tl::NullableString& name = slot->profileName;
-    s["profiles"].push_back({{"name", name ? *name : std::string()},
-                             {"points", slot->m_pointsCount}});
+    s["profiles"].push_back(
+        {{"name", name ? *name : std::string()}, {"points", slot->m_pointsCount}});
   }
   return Keep(buffer, s.dump());
 }
