@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "alloc_counter.h"
 #include "platform/audio_channel.h"
 #include "platform/audio_clip.h"
 #include "platform/audio_mixer.h"
+#include "support/alloc_counter.h"
 
 namespace tl {
 namespace {
@@ -42,7 +42,7 @@ void BM_MixSixteenChannelsOneSecond(benchmark::State& state) {
   std::vector<float> out(size_t(kBlock) * 2);
   mixer.Mix(out.data(), kBlock);
 
-  size_t before = bench::AllocationCount();
+  size_t before = test::AllocCounter::Count();
   double seconds = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
@@ -54,7 +54,7 @@ void BM_MixSixteenChannelsOneSecond(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  state.counters["allocs/op"] = benchmark::Counter(double(bench::AllocationCount() - before),
+  state.counters["allocs/op"] = benchmark::Counter(double(test::AllocCounter::Count() - before),
                                                    benchmark::Counter::kAvgIterations);
   // Each op renders one second of audio, so its time is also the share of real time spent.
   state.counters["realtime_fraction"] = seconds / double(state.iterations());
@@ -67,12 +67,12 @@ void BM_ResampleVoiceClip(benchmark::State& state) {
   std::vector<float> s(size_t(0.6 * 22050));
   for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * float(std::sin(0.37 * double(i)));
   const AudioClip voice("voice", 22050, 1, std::move(s));
-  size_t before = bench::AllocationCount();
+  size_t before = test::AllocCounter::Count();
   for (auto _ : state) {
     AudioClipPtr up = ResampleClip(voice, 48000);
     benchmark::DoNotOptimize(up->data());
   }
-  state.counters["allocs/op"] = benchmark::Counter(double(bench::AllocationCount() - before),
+  state.counters["allocs/op"] = benchmark::Counter(double(test::AllocCounter::Count() - before),
                                                    benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ResampleVoiceClip)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include "alloc_counter.h"
 #include "platform/engine.h"
 #include "platform/fields.h"
 #include "platform/node.h"
+#include "support/alloc_counter.h"
 
 namespace tl {
 namespace {
@@ -32,9 +32,9 @@ void BM_EmptyFrame1000Behaviours(benchmark::State& state) {
   }
   Engine engine(scene);
   for (int i = 0; i < 10; ++i) engine.Frame(1.0f / 60);  // warm-up
-  size_t before = bench::AllocationCount();
+  size_t before = test::AllocCounter::Count();
   for (auto _ : state) engine.Frame(1.0f / 60);
-  state.counters["allocs/frame"] = benchmark::Counter(double(bench::AllocationCount() - before),
+  state.counters["allocs/frame"] = benchmark::Counter(double(test::AllocCounter::Count() - before),
                                                       benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_EmptyFrame1000Behaviours);

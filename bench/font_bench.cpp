@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "alloc_counter.h"
 #include "geometry/letter_strokes.h"
 #include "geometry/svg.h"
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::string HundredGlyphFont() {
 void BM_LoadFontAndBuildAllStrokes(benchmark::State& state) {
   const std::string text = HundredGlyphFont();
   size_t strokes = 0;
-  size_t before = tl::bench::AllocationCount();
+  size_t before = tl::test::AllocCounter::Count();
   for (auto _ : state) {
     std::shared_ptr<tl::SVG> font = tl::SVG::Parse(text, "bench");
     for (const tl::GlyphDef& glyph : font->m_glyphs) {
@@ -38,7 +38,7 @@ void BM_LoadFontAndBuildAllStrokes(benchmark::State& state) {
       benchmark::DoNotOptimize(built.bounds);
     }
   }
-  state.counters["allocs/op"] = benchmark::Counter(double(tl::bench::AllocationCount() - before),
+  state.counters["allocs/op"] = benchmark::Counter(double(tl::test::AllocCounter::Count() - before),
                                                    benchmark::Counter::kAvgIterations);
   state.counters["strokes/op"] =
       benchmark::Counter(double(strokes), benchmark::Counter::kAvgIterations);
@@ -49,12 +49,12 @@ BENCHMARK(BM_LoadFontAndBuildAllStrokes)->Unit(benchmark::kMicrosecond);
 void BM_BuildOneGlyphsStrokes(benchmark::State& state) {
   std::shared_ptr<tl::SVG> font = tl::SVG::Parse(HundredGlyphFont(), "bench");
   const tl::GlyphDef& glyph = font->m_glyphs.front();
-  size_t before = tl::bench::AllocationCount();
+  size_t before = tl::test::AllocCounter::Count();
   for (auto _ : state) {
     tl::LetterStrokes built = tl::LoadLetterStrokes(glyph, 0, "STANDARD_RULE", font->m_source);
     benchmark::DoNotOptimize(built.strokes.data());
   }
-  state.counters["allocs/op"] = benchmark::Counter(double(tl::bench::AllocationCount() - before),
+  state.counters["allocs/op"] = benchmark::Counter(double(tl::test::AllocCounter::Count() - before),
                                                    benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BuildOneGlyphsStrokes)->Unit(benchmark::kMicrosecond);

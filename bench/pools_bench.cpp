@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "alloc_counter.h"
 #include "motion/transform_animation.h"
 #include "platform/node.h"
 #include "platform/time.h"
+#include "support/alloc_counter.h"
 #include "util/frame_pool.h"
 
 namespace tl {
@@ -17,7 +17,7 @@ struct BenchPiece {
 };
 
 void ReportAllocations(benchmark::State& state, size_t before) {
-  state.counters["allocs/op"] = benchmark::Counter(double(bench::AllocationCount() - before),
+  state.counters["allocs/op"] = benchmark::Counter(double(test::AllocCounter::Count() - before),
                                                    benchmark::Counter::kAvgIterations);
 }
 
@@ -32,7 +32,7 @@ void BM_FramePoolGetAddCycle(benchmark::State& state) {
     Time::EndFrame();
   };
   for (int i = 0; i < 3; ++i) frame();
-  size_t before = bench::AllocationCount();
+  size_t before = test::AllocCounter::Count();
   for (auto _ : state) {
     frame();
     benchmark::DoNotOptimize(held[0].get());
@@ -50,7 +50,7 @@ void BM_TransformAnimationFixedStep(benchmark::State& state) {
   anim->setPosition({3, -2});
   anim->setRotation(90);
   anim->setScale({2, 2});
-  size_t before = bench::AllocationCount();
+  size_t before = test::AllocCounter::Count();
   int steps = 0;
   for (auto _ : state) {
     anim->FixedUpdate();

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "alloc_counter.h"
 #include "persistence/persistent_data.h"
 #include "persistence/save_file_reader.h"
 #include "persistence/save_file_writer.h"
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -34,13 +34,13 @@ void SaveFileWrite(benchmark::State& state) {
   tl::SaveData6 data = ThreeFullProfiles();
   tl::SaveFileWriter writer(tl::PersistentData::kDefaultLibraryName);
   std::vector<uint8_t> bytes;
-  size_t before = tl::bench::AllocationCount();
+  size_t before = tl::test::AllocCounter::Count();
   for (auto _ : state) {
     bytes.clear();
     writer.Write(data, bytes);
     benchmark::DoNotOptimize(bytes.data());
   }
-  state.counters["allocs/op"] = benchmark::Counter(double(tl::bench::AllocationCount() - before),
+  state.counters["allocs/op"] = benchmark::Counter(double(tl::test::AllocCounter::Count() - before),
                                                    benchmark::Counter::kAvgIterations);
   state.counters["bytes"] = double(bytes.size());
 }
@@ -49,12 +49,12 @@ BENCHMARK(SaveFileWrite);
 void SaveFileRead(benchmark::State& state) {
   std::vector<uint8_t> bytes;
   tl::SaveFileWriter(tl::PersistentData::kDefaultLibraryName).Write(ThreeFullProfiles(), bytes);
-  size_t before = tl::bench::AllocationCount();
+  size_t before = tl::test::AllocCounter::Count();
   for (auto _ : state) {
     tl::SaveData6 data = tl::SaveFileReader::ReadAll(bytes);
     benchmark::DoNotOptimize(data.profiles.data());
   }
-  state.counters["allocs/op"] = benchmark::Counter(double(tl::bench::AllocationCount() - before),
+  state.counters["allocs/op"] = benchmark::Counter(double(tl::test::AllocCounter::Count() - before),
                                                    benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(SaveFileRead);

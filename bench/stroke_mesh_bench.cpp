@@ -5,7 +5,6 @@
 #include <sstream>
 #include <string>
 
-#include "alloc_counter.h"
 #include "geometry/svg.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -14,6 +13,8 @@
 #include "platform/time.h"
 #include "render/letter.h"
 #include "render/stroke_layer.h"
+#include "support/alloc_counter.h"
+#include "support/layers.h"
 
 namespace tl {
 namespace {
@@ -24,16 +25,6 @@ std::shared_ptr<SVG> DemoFont() {
   std::stringstream text;
   text << in.rdbuf();
   return SVG::Parse(text.str(), path);
-}
-
-LayerInfo Layer(LayerInfo::DrawType type, LayerInfo::MapType map, LayerInfo::MapType heads,
-                const std::shared_ptr<Material>& material) {
-  LayerInfo l;
-  l.m_drawType = type;
-  l.m_mapType = map;
-  l.m_headsMapType = heads;
-  l.m_material = material;
-  return l;
 }
 
 // A four-stroke glyph (a corner, two bars and a curve) with an outline and a demonstration.
@@ -51,10 +42,11 @@ struct Glyph {
     letter->m_id = "four_4";
     letter->m_fontSVG = DemoFont();
     letter->m_segmentLength = segmentLength;
-    letter->m_Layers = {Layer(LayerInfo::DrawType::Static, LayerInfo::MapType::LocalFixed,
-                              LayerInfo::MapType::RoundedHead, material),
-                        Layer(LayerInfo::DrawType::AutoAnimated, LayerInfo::MapType::LocalMobile,
-                              LayerInfo::MapType::LocalMobile, material)};
+    letter->m_Layers = {
+        test::MappedLayer(LayerInfo::DrawType::Static, material, LayerInfo::MapType::LocalFixed,
+                          LayerInfo::MapType::RoundedHead),
+        test::MappedLayer(LayerInfo::DrawType::AutoAnimated, material,
+                          LayerInfo::MapType::LocalMobile, LayerInfo::MapType::LocalMobile)};
     node->SetActive(true);
   }
 };
@@ -83,9 +75,9 @@ void BM_RebuildGlyphLayers(benchmark::State& state) {
   // Counted around the rebuild only: the library's own bookkeeping stays out.
   size_t allocations = 0;
   for (auto _ : state) {
-    const size_t before = bench::AllocationCount();
+    const size_t before = test::AllocCounter::Count();
     rebuild();
-    allocations += bench::AllocationCount() - before;
+    allocations += test::AllocCounter::Count() - before;
   }
   state.counters["vertices"] = double(vertices);
   state.counters["vertices/s"] =
@@ -105,9 +97,9 @@ void BM_DemonstrationFrame(benchmark::State& state) {
   g.letter->Restart();
   size_t allocations = 0;
   for (auto _ : state) {
-    const size_t before = bench::AllocationCount();
+    const size_t before = test::AllocCounter::Count();
     engine.Frame(1.0f / 60);
-    allocations += bench::AllocationCount() - before;
+    allocations += test::AllocCounter::Count() - before;
     if (g.letter->AnimationFinished(1, true)) {
       state.PauseTiming();
       g.letter->Restart();

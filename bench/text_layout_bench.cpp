@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "alloc_counter.h"
 #include "platform/mesh.h"
 #include "platform/resource_store.h"
 #include "platform/sdl/text_font.h"
+#include "support/alloc_counter.h"
 
 namespace tl {
 namespace {
@@ -41,12 +41,12 @@ void BM_OverlayTextFrame(benchmark::State& state) {
                "<color=#FFCC00FF>EN</color> en-CA <mspace=0.6em>TEXT_ID_TITLE</mspace>", locale);
   };
   for (int i = 0; i < 100; ++i) frame();  // the glyphs reach the atlas and the arrays grow
-  size_t before = bench::AllocationCount();
+  size_t before = test::AllocCounter::Count();
   for (auto _ : state) {
     frame();
     benchmark::DoNotOptimize(mesh.vertices.data());
   }
-  state.counters["allocs/frame"] = benchmark::Counter(double(bench::AllocationCount() - before),
+  state.counters["allocs/frame"] = benchmark::Counter(double(test::AllocCounter::Count() - before),
                                                       benchmark::Counter::kAvgIterations);
   state.counters["vertices"] = double(mesh.vertices.size());
 }

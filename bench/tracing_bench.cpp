@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "alloc_counter.h"
-#include "geometry/stroke.h"
 #include "geometry/svg.h"
 #include "input/touch_input.h"
 #include "motion/transform_animation.h"
@@ -18,7 +16,10 @@
 #include "platform/node.h"
 #include "platform/time.h"
 #include "render/letter.h"
+#include "render/stroke.h"
 #include "render/stroke_layer.h"
+#include "support/alloc_counter.h"
+#include "support/layers.h"
 
 namespace tl {
 namespace {
@@ -34,13 +35,9 @@ std::shared_ptr<SVG> DemoFont() {
   return SVG::Parse(text.str(), path);
 }
 
+// Every layer of this glyph has rounded heads.
 LayerInfo Layer(DrawType type, LayerInfo::MapType map, const std::shared_ptr<Material>& material) {
-  LayerInfo l;
-  l.m_drawType = type;
-  l.m_mapType = map;
-  l.m_headsMapType = LayerInfo::MapType::RoundedHead;
-  l.m_material = material;
-  return l;
+  return test::MappedLayer(type, material, map, LayerInfo::MapType::RoundedHead);
 }
 
 // The finger of a child tracing every stroke at 1.5 units a second with a slight wobble,
@@ -148,9 +145,9 @@ void BM_TracingFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
     TouchInput::touchInfo = finger[next++];
-    const size_t before = bench::AllocationCount();
+    const size_t before = test::AllocCounter::Count();
     engine.Frame(kDt);
-    allocations += bench::AllocationCount() - before;
+    allocations += test::AllocCounter::Count() - before;
   }
   TouchInput::touchInfo = TouchInfo();
   if (!tracedOnce) state.SkipWithError("the synthetic finger did not trace the glyph");

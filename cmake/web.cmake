@@ -34,6 +34,9 @@ set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE
     "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
 set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 
+# Emscripten's clang 14 takes an alias used only inside a generic lambda for unused.
+list(APPEND TRACELING_WARNINGS -Wno-unused-local-typedef)
+
 # Readers of outside data throw inside themselves; the browser build must catch that too.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

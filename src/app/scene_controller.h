@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/difficulty_level.h"
+#include "app/letter_progression_level.h"
 #include "app/text_table.h"
-#include "exercise/difficulty_level.h"
-#include "exercise/letter_progression_level.h"
 #include "persistence/save_data.h"
 #include "platform/audio_clip.h"
 #include "platform/behaviour.h"
@@ -176,6 +176,11 @@ class SceneController : public Behaviour {
   // Empty when the glyph is in none of the four sets.
   std::string GetGuideLayerName(std::string_view glyphId) const;
   float GetGlyphZOffset(std::string_view glyphId) const;
+  // The glyph an exercise opens on instead of its own (chosen at launch); false, keeping the
+  // choice, when the glyph is in none of the glyph sets.
+  bool ChooseOpeningGlyph(std::string_view glyphId);
+  // Empty while none was chosen.
+  const std::string& openingGlyph() const { return m_openingGlyph; }
 
   std::string GetGlyphAudioName(std::string_view glyphId) const;
   AudioClipPtr GetGlyphAudioTrack(std::string_view glyphId, int track) const;
@@ -339,6 +344,7 @@ class SceneController : public Behaviour {
   void ApplyMutes();
 
   char m_overlayText[96] = {};
+  std::string m_openingGlyph;  // empty or in one of the glyph sets
   static inline SceneController* s_instance = nullptr;
 };
 

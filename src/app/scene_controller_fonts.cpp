@@ -127,6 +127,15 @@ float SceneController::GetGlyphZOffset(std::string_view glyphId) const {
   return m_glyphsetOffsets.size() > 4 ? m_glyphsetOffsets[4].zOffset : 0;
 }
 
+bool SceneController::ChooseOpeningGlyph(std::string_view glyphId) {
+  for (const auto& set : glyphSets)
+    if (Contains(set, glyphId)) {
+      m_openingGlyph = glyphId;
+      return true;
+    }
+  return false;
+}
+
 std::string SceneController::GetGlyphAudioName(std::string_view glyphId) const {
   auto it = m_audioGlyphs.find(glyphId);
   return it == m_audioGlyphs.end() ? std::string() : it->second;

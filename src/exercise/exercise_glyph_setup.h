@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "exercise/difficulty_level.h"
-#include "exercise/letter_progression_level.h"
+#include "app/difficulty_level.h"
+#include "app/letter_progression_level.h"
 #include "platform/audio_clip.h"
 
 namespace tl {

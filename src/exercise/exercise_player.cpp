@@ -32,7 +32,8 @@ ExercisePlayer::ExercisePlayer() {
 ExercisePlayer::~ExercisePlayer() = default;
 
 void ExercisePlayer::Start() {
-  StartGlyph(m_letterId);
+  const SceneController* c = SceneController::instance();
+  StartGlyph(c && !c->openingGlyph().empty() ? c->openingGlyph() : m_letterId);
 }
 
 GlyphFitAreas ExercisePlayer::FitAreas() const {

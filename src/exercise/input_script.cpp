@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/camera.h"
+#include "platform/json_depth.h"
 #include "platform/node.h"
 #include "platform/resource_store.h"
 #include "render/letter.h"
@@ -108,6 +109,7 @@ bool InputScript::Parse(std::string_view text, const std::string& fileName, Inpu
                         std::string* error) {
   out = InputScript();
   try {
+    if (auto tooDeep = JsonDepth::Check(text)) throw std::runtime_error(*tooDeep);
     Json doc = Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
     ParseScript(doc, out);
   } catch (const std::exception& e) {
@@ -130,6 +132,7 @@ bool InputScript::Load(const std::string& path, InputScript& out, std::string* e
 Vec2 InputScriptPlayer::ToPixels(Vec2 position, const Letter* glyph, const Camera* view) const {
   if (m_script.space == InputScript::Space::Pixels) return position;
   Vec3 world(position, 0);
+  if (glyph) world.y += glyph->m_zOffset;
   if (glyph && glyph->node()) world = glyph->node()->TransformPoint(world);
   return view ? view->WorldToScreenPoint(world).xy() : world.xy();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/touch_sample.h"
 
 namespace tl {
 
@@ -14,12 +15,13 @@ class Letter;
 // A finger played back one sample per frame, for scripted runs of an exercise:
 //   {"space": "pixels" | "glyph", "dt": 0.016667,
 //    "frames": [{"phase": "none" | "began" | "moved" | "ended", "x": 0, "y": 0}, ...]}
-// Pixel positions count from the bottom left of the screen. Glyph positions are in the
-// exercise glyph's own units and follow its current place on the screen, so a script written
-// from a font's strokes works at any screen size. dt is the clock step of the run.
+// Pixel positions count from the bottom left of the screen. Glyph positions are in the font's
+// own units, as glyphdump prints a glyph's strokes; they follow the glyph's current place on
+// the screen, its set's vertical offset included, so a script written from a font's strokes
+// works for any glyph at any screen size. dt is the clock step of the run.
 struct InputScript {
   enum class Space { Pixels = 0, Glyph = 1 };
-  enum class Phase { None = 0, Began = 1, Moved = 2, Ended = 3 };
+  using Phase = TouchSample::Phase;
   struct Frame {
     Phase phase = Phase::None;
     Vec2 position;
@@ -43,8 +45,9 @@ class InputScriptPlayer {
  public:
   explicit InputScriptPlayer(InputScript script) : m_script(std::move(script)) {}
 
-  // The next frame's sample; false once the script has run out. Glyph positions go through
-  // the glyph's transform and the view; without a glyph they are taken as world units.
+  // The next frame's sample; false once the script has run out. Glyph positions are raised by
+  // the glyph's vertical offset and go through its transform and the view; without a glyph
+  // they are taken as world units.
   bool Next(const Letter* glyph, const Camera* view, InputScript::Phase& phase, Vec2& pixel);
   // Where a position of the script lies on the screen now.
   Vec2 ToPixels(Vec2 position, const Letter* glyph, const Camera* view) const;

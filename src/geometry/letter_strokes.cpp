@@ -22,7 +22,7 @@ LetterStrokes LoadLetterStrokes(const GlyphDef& glyph, float zOffset,
   result.strokes.reserve(glyph.m_paths.size());
   for (size_t p = 0; p < glyph.m_paths.size(); ++p) {
     const std::vector<std::string>& tokens = glyph.m_paths[p];
-    auto stroke = std::make_unique<Stroke>();
+    auto stroke = std::make_unique<StrokePath>();
     // Every segment starts at a command token; a few more (a skipped Z) cost nothing.
     stroke->ReserveCurves(
         size_t(std::count_if(tokens.begin(), tokens.end(), [](const std::string& t) {
@@ -83,14 +83,14 @@ std::optional<std::vector<int>> ParseFormationRule(const std::vector<std::string
   return entries;
 }
 
-void ApplyFormationRule(std::vector<std::unique_ptr<Stroke>>& strokes,
+void ApplyFormationRule(std::vector<std::unique_ptr<StrokePath>>& strokes,
                         const std::vector<int>& entries) {
-  std::vector<std::unique_ptr<Stroke>> ordered;
+  std::vector<std::unique_ptr<StrokePath>> ordered;
   ordered.reserve(entries.size());
   for (int k : entries) {
     size_t index = size_t(std::llabs(static_cast<long long>(k))) - 1;
     if (index >= strokes.size() || !strokes[index]) continue;
-    std::unique_ptr<Stroke> stroke = std::move(strokes[index]);
+    std::unique_ptr<StrokePath> stroke = std::move(strokes[index]);
     if (k < 0) stroke->Reverse();
     ordered.push_back(std::move(stroke));
   }

@@ -6,16 +6,16 @@
 #include <string_view>
 #include <vector>
 
-#include "geometry/stroke.h"
+#include "geometry/stroke_path.h"
 #include "geometry/svg.h"
 #include "platform/math.h"
 
 namespace tl {
 
-// The strokes of one glyph as the glyph object loads them.
+// The stroke paths of one glyph as read from its font.
 struct LetterStrokes {
   // In writing order, after the letter-formation rule.
-  std::vector<std::unique_ptr<Stroke>> strokes;
+  std::vector<std::unique_ptr<StrokePath>> strokes;
   // Grown by every path's stroke (also those the rule leaves out) from the empty box at the
   // origin, so it always holds the origin.
   Aabb bounds;
@@ -39,7 +39,7 @@ std::optional<std::vector<int>> ParseFormationRule(const std::vector<std::string
 
 // Replaces `strokes` by the listed ones in the listed order, reversing those with a minus sign;
 // strokes the rule does not list are dropped. `entries` must come from ParseFormationRule.
-void ApplyFormationRule(std::vector<std::unique_ptr<Stroke>>& strokes,
+void ApplyFormationRule(std::vector<std::unique_ptr<StrokePath>>& strokes,
                         const std::vector<int>& entries);
 
 }  // namespace tl

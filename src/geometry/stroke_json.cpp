@@ -14,7 +14,7 @@ void AppendFloat(std::string& out, float v) {
 }  // namespace
 
 std::string StrokesToJson(std::string_view id,
-                          const std::vector<std::unique_ptr<Stroke>>& strokes) {
+                          const std::vector<std::unique_ptr<StrokePath>>& strokes) {
   // Ids come from fonts: escape them, and never fail on bytes that are not UTF-8.
   std::string out =
       "{\"id\": " + nlohmann::json(std::string(id))

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "geometry/invariant_number.h"
-#include "geometry/stroke.h"
+#include "geometry/stroke_path.h"
 #include "platform/log.h"
 #include "platform/platform.h"
 #include "platform/resource_store.h"
@@ -107,7 +107,7 @@ std::vector<std::string> TokenizePath(std::string_view d) {
   return tokens;
 }
 
-int ScanGlyphPath(const std::vector<std::string>& tokens, float zOffset, Stroke* stroke,
+int ScanGlyphPath(const std::vector<std::string>& tokens, float zOffset, StrokePath* stroke,
                   PathProblem* problem) {
   int segments = 0;
   size_t n = tokens.size();

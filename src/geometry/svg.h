@@ -10,7 +10,7 @@
 
 namespace tl {
 
-class Stroke;
+class StrokePath;
 
 // One group of a glyph font: a glyph (id such as "A_41") or a set of guide lines.
 struct GlyphDef {
@@ -74,7 +74,7 @@ struct PathProblem {
 // segment a further M does not lift the pen. Appends the segments to `stroke` when it is not
 // null (otherwise only checks). Returns the number of segments, or -1 with `problem` set when
 // the tokens break the format.
-int ScanGlyphPath(const std::vector<std::string>& tokens, float zOffset, Stroke* stroke,
+int ScanGlyphPath(const std::vector<std::string>& tokens, float zOffset, StrokePath* stroke,
                   PathProblem* problem);
 
 }  // namespace tl

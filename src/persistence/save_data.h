@@ -15,17 +15,42 @@ namespace tl {
 // A string member of a save record; none where the file holds null.
 using NullableString = std::optional<std::string>;
 
+// Each save record declares its members once, in declared order, under their declared names:
+//
+//   template <class V> void VisitFields(V& v) {
+//     v.field("muteSFX", muteSFX);             // a value, string, array or record
+//     v.list("customGlyphset", customGlyphset);  // a generic list of the runtime
+//   }
+//
+// kClassName is the record's class in the file. The file reader, the file writer and the JSON
+// form are all driven by that list. A record with AfterRead() has it called once its members
+// are read.
+
 // The first message of the save file: the layout of the second.
 struct SaveDataVersion {
+  static constexpr std::string_view kClassName = "SaveDataVersion";
   int32_t version = 6;
+
+  template <class V>
+  void VisitFields(V& v) {
+    v.field("version", version);
+  }
 };
 
 // A table stored as two parallel lists, keys and values, in the table's order at the time of
 // writing.
 template <class TKey, class TValue>
 struct SerializableDictionary {
+  // The generic class; its arguments follow in the file.
+  static constexpr std::string_view kClassName = "SerializableDictionary`2";
   std::vector<TKey> Keys;
   std::vector<TValue> Values;
+
+  template <class V>
+  void VisitFields(V& v) {
+    v.list("Keys", Keys);
+    v.list("Values", Values);
+  }
 
   SerializableDictionary() = default;
   // From any table of pairs, in its enumeration order.
@@ -100,8 +125,25 @@ class NoExceptionDictionary {
   std::vector<Pair> m_pairs;  // insertion order is the enumeration order
 };
 
+// The settings both layouts of a profile hold, with the same names and types.
+template <class Profile, class V>
+void VisitProfileSettings(Profile& p, V& v) {
+  v.field("profileName", p.profileName);
+  v.field("selectedProfileImage", p.selectedProfileImage);
+  v.field("selectedFontName", p.selectedFontName);
+  v.field("selectedLanguageId", p.selectedLanguageId);
+  v.field("selectedHandOption", p.selectedHandOption);
+  v.field("selectedLetterFormation", p.selectedLetterFormation);
+  v.field("selectedLineGuides", p.selectedLineGuides);
+  v.field("selectedDifficultyLevel", p.selectedDifficultyLevel);
+  v.field("selectedDifficultyPreset", p.selectedDifficultyPreset);
+  v.field("selectedLetterAudioTracks", p.selectedLetterAudioTracks);
+  v.field("childLocked", p.childLocked);
+}
+
 // One child profile.
 struct ProfileSaveData6 {
+  static constexpr std::string_view kClassName = "ProfileSaveData6";
   NullableString profileName = std::string();  // empty: the slot's default name
   int32_t selectedProfileImage = 0;
   NullableString selectedFontName = std::string("ZB_F");
@@ -118,11 +160,21 @@ struct ProfileSaveData6 {
   std::optional<GlyphScores> lettersProgression = GlyphScores();
   std::optional<std::vector<std::string>> customGlyphset = std::vector<std::string>();
 
+  template <class V>
+  void VisitFields(V& v) {
+    VisitProfileSettings(*this, v);
+    v.field("m_pointsCount", m_pointsCount);
+    v.field("m_glyphsetsPointsCount", m_glyphsetsPointsCount);
+    v.field("lettersProgression", lettersProgression);
+    v.list("customGlyphset", customGlyphset);
+  }
+
   bool operator==(const ProfileSaveData6&) const = default;
 };
 
 // Legacy profile (layout version 5), read only.
 struct ProfileSaveData {
+  static constexpr std::string_view kClassName = "ProfileSaveData";
   NullableString profileName;
   int32_t selectedProfileImage = 0;
   NullableString selectedFontName;
@@ -135,27 +187,19 @@ struct ProfileSaveData {
   NullableString selectedLetterAudioTracks;
   bool childLocked = false;
   std::optional<NoExceptionDictionary<std::string, int32_t>> lettersProgression;
+
+  template <class V>
+  void VisitFields(V& v) {
+    VisitProfileSettings(*this, v);
+    v.field("lettersProgression", lettersProgression);
+  }
 };
 
-// Legacy root record (layout version 5), read only.
-struct SaveData {
-  bool disableMiniGames = false;
-  bool muteMusic = false;
-  bool muteVoice = false;
-  bool muteSFX = false;
-  DateTime firstRunTime;
-  DateTime lastReviewRequest;
-  DateTime lastReviewRequestNew;
-  bool enableMiniGamesNew = false;
-  int32_t selectedProfile = 0;
-  std::vector<std::optional<ProfileSaveData>> profiles =
-      std::vector<std::optional<ProfileSaveData>>(3);
-
-  static int GetVersion() { return 5; }
-};
-
-// The root of the app's saved state.
-struct SaveData6 {
+// The members both layouts of the root hold, in the order of the current one, with profiles of
+// the layout's own type.
+template <class Profile>
+struct SaveRoot {
+  using Root = SaveRoot;
   static constexpr int kProfileCount = 3;
 
   bool disableMiniGames = false;
@@ -166,8 +210,45 @@ struct SaveData6 {
   DateTime lastReviewRequest;
   int32_t selectedProfile = 0;
   // A slot without a profile is empty.
-  std::vector<std::optional<ProfileSaveData6>> profiles =
-      std::vector<std::optional<ProfileSaveData6>>(kProfileCount);
+  std::vector<std::optional<Profile>> profiles = std::vector<std::optional<Profile>>(kProfileCount);
+
+  template <class V>
+  void VisitFields(V& v) {
+    v.field("disableMiniGames", disableMiniGames);
+    v.field("muteMusic", muteMusic);
+    v.field("muteVoice", muteVoice);
+    v.field("muteSFX", muteSFX);
+    v.field("firstRunTime", firstRunTime);
+    v.field("lastReviewRequest", lastReviewRequest);
+    v.field("selectedProfile", selectedProfile);
+    v.field("profiles", profiles);
+  }
+  // The app always has three slots; a shorter or missing array leaves the rest empty.
+  void AfterRead() { profiles.resize(std::max(profiles.size(), size_t(kProfileCount))); }
+
+  bool operator==(const SaveRoot&) const = default;
+};
+
+// Legacy root record (layout version 5), read only.
+struct SaveData : SaveRoot<ProfileSaveData> {
+  static constexpr std::string_view kClassName = "SaveData";
+  DateTime lastReviewRequestNew;
+  bool enableMiniGamesNew = false;
+
+  // Read by name only, so the order of the older members does not matter.
+  template <class V>
+  void VisitFields(V& v) {
+    Root::VisitFields(v);
+    v.field("lastReviewRequestNew", lastReviewRequestNew);
+    v.field("enableMiniGamesNew", enableMiniGamesNew);
+  }
+
+  static int GetVersion() { return 5; }
+};
+
+// The root of the app's saved state.
+struct SaveData6 : SaveRoot<ProfileSaveData6> {
+  static constexpr std::string_view kClassName = "SaveData6";
 
   static int GetVersion() { return 6; }
   // Takes over a legacy record: switches, selection and profile settings with their glyph

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "persistence/save_fields.h"
+
 namespace tl {
 
 namespace {
@@ -28,39 +30,55 @@ ojson Date(DateTime d) {
   return j;
 }
 
-ojson Str(const NullableString& s) {
-  return s ? ojson(*s) : ojson(nullptr);
+ojson Value(bool v) {
+  return v;
 }
-
+ojson Value(int32_t v) {
+  return v;
+}
+ojson Value(DateTime d) {
+  return Date(d);
+}
+ojson Value(const std::string& s) {
+  return s;
+}
+ojson Value(const std::vector<int32_t>& v) {
+  return v;
+}
+ojson Value(const std::vector<std::string>& v) {
+  return v;
+}
+template <save_fields::Record R>
+ojson Value(const R& record);
 template <class T>
-ojson Opt(const std::optional<T>& v) {
-  return v ? ojson(*v) : ojson(nullptr);
+ojson Value(const std::optional<T>& v) {
+  return v ? Value(*v) : ojson(nullptr);
+}
+template <class T>
+ojson Value(const std::vector<std::optional<T>>& slots) {
+  ojson array = ojson::array();
+  for (const auto& slot : slots) array.push_back(Value(slot));
+  return array;
 }
 
-ojson Profile(const ProfileSaveData6& p) {
-  ojson j;
-  j["profileName"] = Str(p.profileName);
-  j["selectedProfileImage"] = p.selectedProfileImage;
-  j["selectedFontName"] = Str(p.selectedFontName);
-  j["selectedLanguageId"] = Str(p.selectedLanguageId);
-  j["selectedHandOption"] = Str(p.selectedHandOption);
-  j["selectedLetterFormation"] = Str(p.selectedLetterFormation);
-  j["selectedLineGuides"] = Str(p.selectedLineGuides);
-  j["selectedDifficultyLevel"] = Str(p.selectedDifficultyLevel);
-  j["selectedDifficultyPreset"] = Str(p.selectedDifficultyPreset);
-  j["selectedLetterAudioTracks"] = Str(p.selectedLetterAudioTracks);
-  j["childLocked"] = p.childLocked;
-  j["m_pointsCount"] = p.m_pointsCount;
-  j["m_glyphsetsPointsCount"] = Opt(p.m_glyphsetsPointsCount);
-  if (p.lettersProgression) {
-    ojson d;
-    d["Keys"] = p.lettersProgression->Keys;
-    d["Values"] = p.lettersProgression->Values;
-    j["lettersProgression"] = std::move(d);
-  } else {
-    j["lettersProgression"] = nullptr;
+// The visitor that writes each member a record declares.
+struct Writer {
+  ojson& j;
+  template <class T>
+  void field(const char* name, const T& f) {
+    j[name] = Value(f);
   }
-  j["customGlyphset"] = Opt(p.customGlyphset);
+  template <class T>
+  void list(const char* name, const T& f) {
+    j[name] = Value(f);
+  }
+};
+
+template <save_fields::Record R>
+ojson Value(const R& record) {
+  ojson j = ojson::object();
+  Writer w{j};
+  save_fields::VisitConst(record, w);
   return j;
 }
 
@@ -81,11 +99,64 @@ class Fields {
   }
   std::string PathOf(const char* name) const { return m_path + "." + name; }
 
-  void Bool(const char* name, bool& out) const {
-    if (const json* v = Get(name)) {
-      if (!v->is_boolean()) Fail(PathOf(name), "true or false");
-      out = v->get<bool>();
+  template <class T>
+  void field(const char* name, T& out) const {
+    if (const json* v = Get(name)) Read(*v, PathOf(name), out);
+  }
+  template <class T>
+  void list(const char* name, T& out) const {
+    field(name, out);
+  }
+
+  // A record from a JSON object; members it lacks keep their defaults.
+  template <save_fields::Record R>
+  static void Read(const json& v, const std::string& path, R& out) {
+    Fields f(v, path);
+    out.VisitFields(f);
+    save_fields::AfterRead(out);
+  }
+
+ private:
+  static void Read(const json& v, const std::string& path, bool& out) {
+    if (!v.is_boolean()) Fail(path, "true or false");
+    out = v.get<bool>();
+  }
+
+  static void Read(const json& v, const std::string& path, int32_t& out) { out = Int32Of(v, path); }
+
+  static void Read(const json& v, const std::string& path, NullableString& out) {
+    if (v.is_null())
+      out.reset();
+    else if (v.is_string())
+      out = v.get<std::string>();
+    else
+      Fail(path, "a string or null");
+  }
+
+  static void Read(const json& v, const std::string& path, std::vector<int32_t>& out) {
+    out = Int32List(v, path);
+  }
+
+  static void Read(const json& v, const std::string& path, std::vector<std::string>& out) {
+    out = StringList(v, path);
+  }
+
+  template <class T>
+  static void Read(const json& v, const std::string& path, std::optional<T>& out) {
+    if (v.is_null()) {
+      out.reset();
+      return;
     }
+    T value{};
+    Read(v, path, value);
+    out = std::move(value);
+  }
+
+  template <class T>
+  static void Read(const json& v, const std::string& path, std::vector<std::optional<T>>& out) {
+    if (!v.is_array()) Fail(path, "an array");
+    out.assign(v.size(), std::nullopt);
+    for (size_t i = 0; i < v.size(); ++i) Read(v[i], path + "[" + std::to_string(i) + "]", out[i]);
   }
 
   static int32_t Int32Of(const json& v, const std::string& path) {
@@ -96,25 +167,8 @@ class Fields {
     return int32_t(v.get<int64_t>());
   }
 
-  void Int(const char* name, int32_t& out) const {
-    if (const json* v = Get(name)) out = Int32Of(*v, PathOf(name));
-  }
-
-  void String(const char* name, NullableString& out) const {
-    if (const json* v = Get(name)) {
-      if (v->is_null())
-        out.reset();
-      else if (v->is_string())
-        out = v->get<std::string>();
-      else
-        Fail(PathOf(name), "a string or null");
-    }
-  }
-
-  void Date(const char* name, DateTime& out) const {
-    const json* v = Get(name);
-    if (!v) return;
-    Fields d(*v, PathOf(name));
+  static void Read(const json& v, const std::string& path, DateTime& out) {
+    Fields d(v, path);
     const json* ticks = d.Get("ticks");
     if (!ticks || !ticks->is_number_integer()) Fail(d.PathOf("ticks"), "an integer");
     int64_t t = ticks->is_number_unsigned() && ticks->get<uint64_t>() > uint64_t(INT64_MAX)
@@ -152,80 +206,14 @@ class Fields {
     return out;
   }
 
-  void Int32Array(const char* name, std::optional<std::vector<int32_t>>& out) const {
-    if (const json* v = Get(name)) {
-      if (v->is_null())
-        out.reset();
-      else
-        out = Int32List(*v, PathOf(name));
-    }
-  }
-
-  void Strings(const char* name, std::optional<std::vector<std::string>>& out) const {
-    if (const json* v = Get(name)) {
-      if (v->is_null())
-        out.reset();
-      else
-        out = StringList(*v, PathOf(name));
-    }
-  }
-
-  void Scores(const char* name, std::optional<GlyphScores>& out) const {
-    const json* v = Get(name);
-    if (!v) return;
-    if (v->is_null()) {
-      out.reset();
-      return;
-    }
-    Fields d(*v, PathOf(name));
-    GlyphScores scores;
-    if (const json* keys = d.Get("Keys")) scores.Keys = StringList(*keys, d.PathOf("Keys"));
-    if (const json* values = d.Get("Values"))
-      scores.Values = Int32List(*values, d.PathOf("Values"));
-    out = std::move(scores);
-  }
-
- private:
   const json& m_object;
   std::string m_path;
 };
 
-ProfileSaveData6 ProfileFrom(const json& v, const std::string& path) {
-  Fields f(v, path);
-  ProfileSaveData6 p;
-  f.String("profileName", p.profileName);
-  f.Int("selectedProfileImage", p.selectedProfileImage);
-  f.String("selectedFontName", p.selectedFontName);
-  f.String("selectedLanguageId", p.selectedLanguageId);
-  f.String("selectedHandOption", p.selectedHandOption);
-  f.String("selectedLetterFormation", p.selectedLetterFormation);
-  f.String("selectedLineGuides", p.selectedLineGuides);
-  f.String("selectedDifficultyLevel", p.selectedDifficultyLevel);
-  f.String("selectedDifficultyPreset", p.selectedDifficultyPreset);
-  f.String("selectedLetterAudioTracks", p.selectedLetterAudioTracks);
-  f.Bool("childLocked", p.childLocked);
-  f.Int("m_pointsCount", p.m_pointsCount);
-  f.Int32Array("m_glyphsetsPointsCount", p.m_glyphsetsPointsCount);
-  f.Scores("lettersProgression", p.lettersProgression);
-  f.Strings("customGlyphset", p.customGlyphset);
-  return p;
-}
-
 }  // namespace
 
 ojson SaveDataJson::ToJson(const SaveData6& data) {
-  ojson j;
-  j["disableMiniGames"] = data.disableMiniGames;
-  j["muteMusic"] = data.muteMusic;
-  j["muteVoice"] = data.muteVoice;
-  j["muteSFX"] = data.muteSFX;
-  j["firstRunTime"] = Date(data.firstRunTime);
-  j["lastReviewRequest"] = Date(data.lastReviewRequest);
-  j["selectedProfile"] = data.selectedProfile;
-  ojson profiles = ojson::array();
-  for (const auto& p : data.profiles) profiles.push_back(p ? Profile(*p) : ojson(nullptr));
-  j["profiles"] = std::move(profiles);
-  return j;
+  return Value(data);
 }
 
 ojson SaveDataJson::ToJson(int version, const SaveData6& data) {
@@ -236,22 +224,8 @@ ojson SaveDataJson::ToJson(int version, const SaveData6& data) {
 }
 
 SaveData6 SaveDataJson::FromJson(const json& data) {
-  Fields f(data, "data");
   SaveData6 d;
-  f.Bool("disableMiniGames", d.disableMiniGames);
-  f.Bool("muteMusic", d.muteMusic);
-  f.Bool("muteVoice", d.muteVoice);
-  f.Bool("muteSFX", d.muteSFX);
-  f.Date("firstRunTime", d.firstRunTime);
-  f.Date("lastReviewRequest", d.lastReviewRequest);
-  f.Int("selectedProfile", d.selectedProfile);
-  if (const json* profiles = f.Get("profiles")) {
-    if (!profiles->is_array()) Fields::Fail("data.profiles", "an array");
-    d.profiles.assign(std::max(profiles->size(), size_t(SaveData6::kProfileCount)), std::nullopt);
-    for (size_t i = 0; i < profiles->size(); ++i)
-      if (!(*profiles)[i].is_null())
-        d.profiles[i] = ProfileFrom((*profiles)[i], "data.profiles[" + std::to_string(i) + "]");
-  }
+  Fields::Read(data, "data", d);
   return d;
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "persistence/save_fields.h"
+
 namespace tl {
 
 namespace {
@@ -25,7 +27,19 @@ constexpr std::string_view kKeyValuePairPrefix = "System.Collections.Generic.Key
 // expects, so the walk follows the records' shape and ends even on a graph with cycles.
 class Mapper {
  public:
-  explicit Mapper(const Message& m) : m_message(m) {}
+  // binder: the resolver of legacy records' types, or none; it outlives the mapper.
+  explicit Mapper(const Message& m, const SaveDataDeserializationBinder* binder = nullptr)
+      : m_message(m), m_binder(binder) {}
+
+  // A record from the members of a class object, by name.
+  template <class R>
+  R ReadRecord(const Object& o) const {
+    R record;
+    Members members{*this, o};
+    record.VisitFields(members);
+    save_fields::AfterRead(record);
+    return record;
+  }
 
   [[noreturn]] void Fail(const Object& at, const std::string& what) const {
     throw Error(Error::Kind::Format, at.offset,
@@ -40,11 +54,31 @@ class Mapper {
     return s;
   }
 
-  const Object& Root(std::string_view className) const {
+  template <class R>
+  const Object& Root() const {
     const Object& root = *m_message.root();
-    if (root.kind != Object::Kind::Class || root.classInfo->name != className)
-      Fail(root, "the root object is not a " + std::string(className));
+    if (root.kind != Object::Kind::Class || !save_fields::IsClassOf<R>(root.classInfo->name))
+      Fail(root, "the root object is not a " + std::string(R::kClassName));
     return root;
+  }
+
+ private:
+  // The visitor that reads each member a record declares.
+  struct Members {
+    const Mapper& map;
+    const Object& o;
+    template <class T>
+    void field(const char* name, T& f) {
+      map.Field(o, name, f);
+    }
+    template <class T>
+    void list(const char* name, T& f) {
+      map.List(o, name, f);
+    }
+  };
+
+  static std::string DisplayName(std::string_view className) {
+    return std::string(className.substr(0, className.find('`')));
   }
 
   const Object* Deref(const Value& v, const Object& owner, std::string_view member) const {
@@ -53,21 +87,21 @@ class Mapper {
     return m_message.Find(v.ref);
   }
 
-  void Bool(const Object& o, std::string_view name, bool& out) const {
+  void Field(const Object& o, std::string_view name, bool& out) const {
     if (const Value* v = o.Member(name)) {
       if (!v->is(PrimitiveType::Boolean)) Fail(o, Where(o, name) + " is not a Boolean");
       out = v->asBoolean();
     }
   }
 
-  void Int(const Object& o, std::string_view name, int32_t& out) const {
+  void Field(const Object& o, std::string_view name, int32_t& out) const {
     if (const Value* v = o.Member(name)) {
       if (!v->is(PrimitiveType::Int32)) Fail(o, Where(o, name) + " is not an Int32");
       out = v->asInt32();
     }
   }
 
-  void Date(const Object& o, std::string_view name, DateTime& out) const {
+  void Field(const Object& o, std::string_view name, DateTime& out) const {
     if (const Value* v = o.Member(name)) {
       if (!v->is(PrimitiveType::DateTime)) Fail(o, Where(o, name) + " is not a DateTime");
       int64_t ticks = int64_t(v->bits & nrbf::kDateTimeTicksMask);
@@ -85,8 +119,19 @@ class Mapper {
     return s->text;
   }
 
-  void String(const Object& o, std::string_view name, NullableString& out) const {
+  void Field(const Object& o, std::string_view name, NullableString& out) const {
     if (const Value* v = o.Member(name)) out = StringOf(*v, o, name);
+  }
+
+  // The object a member refers to. None where the member is missing (out is kept) or null
+  // (out is emptied).
+  template <class T>
+  const Object* Target(const Object& o, std::string_view name, std::optional<T>& out) const {
+    const Value* v = o.Member(name);
+    if (!v) return nullptr;
+    const Object* target = Deref(*v, o, name);
+    if (!target) out.reset();
+    return target;
   }
 
   const Object& Array(const Object& a, const Object& owner, std::string_view name) const {
@@ -107,15 +152,10 @@ class Mapper {
     return out;
   }
 
-  void Int32Array(const Object& o, std::string_view name,
-                  std::optional<std::vector<int32_t>>& out) const {
-    const Value* v = o.Member(name);
-    if (!v) return;
-    const Object* a = Deref(*v, o, name);
-    if (!a) {
-      out.reset();
-      return;
-    }
+  void Field(const Object& o, std::string_view name,
+             std::optional<std::vector<int32_t>>& out) const {
+    const Object* a = Target(o, name, out);
+    if (!a) return;
     const Object& array = Array(*a, o, name);
     out = Int32Elements(array, array.values.size(), o, name);
   }
@@ -164,51 +204,62 @@ class Mapper {
     return Int32Elements(items, n, list, "_items");
   }
 
-  void StringList(const Object& o, std::string_view name,
-                  std::optional<std::vector<std::string>>& out) const {
-    const Value* v = o.Member(name);
-    if (!v) return;
-    const Object* list = Deref(*v, o, name);
-    if (list)
-      out = StringListOf(*list, o, name);
-    else
-      out.reset();
+  void List(const Object& o, std::string_view name,
+            std::optional<std::vector<std::string>>& out) const {
+    if (const Object* list = Target(o, name, out)) out = StringListOf(*list, o, name);
   }
 
-  void Scores(const Object& o, std::string_view name, std::optional<GlyphScores>& out) const {
+  // Lists that cannot be null: a null one holds nothing.
+  void List(const Object& o, std::string_view name, std::vector<std::string>& out) const {
+    if (const Value* v = o.Member(name)) {
+      const Object* list = Deref(*v, o, name);
+      out = list ? StringListOf(*list, o, name) : std::vector<std::string>();
+    }
+  }
+
+  void List(const Object& o, std::string_view name, std::vector<int32_t>& out) const {
+    if (const Value* v = o.Member(name)) {
+      const Object* list = Deref(*v, o, name);
+      out = list ? Int32ListOf(*list, o, name) : std::vector<int32_t>();
+    }
+  }
+
+  // A member holding a record of the app's.
+  template <save_fields::Record R>
+  void Field(const Object& o, std::string_view name, std::optional<R>& out) const {
+    const Object* d = Target(o, name, out);
+    if (!d) return;
+    if (d->kind != Object::Kind::Class || !save_fields::IsClassOf<R>(d->classInfo->name))
+      Fail(o, Where(o, name) + " is not a " + DisplayName(R::kClassName));
+    out = ReadRecord<R>(*d);
+  }
+
+  // An array of record slots, each null or a record.
+  template <save_fields::Record R>
+  void Field(const Object& o, std::string_view name, std::vector<std::optional<R>>& out) const {
     const Value* v = o.Member(name);
     if (!v) return;
-    const Object* d = Deref(*v, o, name);
-    if (!d) {
-      out.reset();
-      return;
+    out.clear();
+    const Object* a = Deref(*v, o, name);
+    if (!a) return;
+    const Object& array = Array(*a, o, name);
+    out.reserve(array.values.size());
+    for (const Value& element : array.values) {
+      const Object* r = Deref(element, array, name);
+      if (r && (r->kind != Object::Kind::Class || !save_fields::IsClassOf<R>(r->classInfo->name)))
+        Fail(array, Where(o, name) + " holds something other than a " + DisplayName(R::kClassName));
+      out.push_back(r ? std::optional<R>(ReadRecord<R>(*r)) : std::nullopt);
     }
-    if (d->kind != Object::Kind::Class || !StartsWith(d->classInfo->name, "SerializableDictionary"))
-      Fail(o, Where(o, name) + " is not a SerializableDictionary");
-    GlyphScores scores;
-    // A missing list holds nothing.
-    if (const Value* keys = d->Member("Keys"))
-      if (const Object* list = Deref(*keys, *d, "Keys"))
-        scores.Keys = StringListOf(*list, *d, "Keys");
-    if (const Value* values = d->Member("Values"))
-      if (const Object* list = Deref(*values, *d, "Values"))
-        scores.Values = Int32ListOf(*list, *d, "Values");
-    out = std::move(scores);
   }
 
   // A stored standard dictionary of glyph scores. Read through the binder it becomes a
   // NoExceptionDictionary, whose rebuild keeps what it could add; read plainly, a table that
   // cannot be rebuilt fails the file as the standard table would.
-  void LegacyScores(const Object& o, std::string_view name,
-                    const SaveDataDeserializationBinder* binder,
-                    std::optional<NoExceptionDictionary<std::string, int32_t>>& out) const {
-    const Value* v = o.Member(name);
-    if (!v) return;
-    const Object* d = Deref(*v, o, name);
-    if (!d) {
-      out.reset();
-      return;
-    }
+  void Field(const Object& o, std::string_view name,
+             std::optional<NoExceptionDictionary<std::string, int32_t>>& out) const {
+    const SaveDataDeserializationBinder* binder = m_binder;
+    const Object* d = Target(o, name, out);
+    if (!d) return;
     if (d->kind != Object::Kind::Class || !StartsWith(d->classInfo->name, kDictionaryPrefix))
       Fail(o, Where(o, name) + " is not a dictionary");
     std::string_view library = m_message.LibraryName(*d->classInfo);
@@ -261,72 +312,16 @@ class Mapper {
     return false;
   }
 
-  // The profile array: its elements, null or objects of the profile class.
-  std::vector<const Object*> Profiles(const Object& o, std::string_view className) const {
-    std::vector<const Object*> out;
-    const Value* v = o.Member("profiles");
-    if (!v) return out;
-    const Object* a = Deref(*v, o, "profiles");
-    if (!a) return out;
-    const Object& array = Array(*a, o, "profiles");
-    out.reserve(array.values.size());
-    for (const Value& element : array.values) {
-      const Object* p = Deref(element, array, "profiles");
-      if (p && (p->kind != Object::Kind::Class || p->classInfo->name != className))
-        Fail(array, "a profile slot holds something other than a " + std::string(className));
-      out.push_back(p);
-    }
-    return out;
-  }
-
- private:
   const Message& m_message;
+  const SaveDataDeserializationBinder* m_binder;
 };
-
-ProfileSaveData6 MapProfile6(const Mapper& map, const Object& o) {
-  ProfileSaveData6 p;
-  map.String(o, "profileName", p.profileName);
-  map.Int(o, "selectedProfileImage", p.selectedProfileImage);
-  map.String(o, "selectedFontName", p.selectedFontName);
-  map.String(o, "selectedLanguageId", p.selectedLanguageId);
-  map.String(o, "selectedHandOption", p.selectedHandOption);
-  map.String(o, "selectedLetterFormation", p.selectedLetterFormation);
-  map.String(o, "selectedLineGuides", p.selectedLineGuides);
-  map.String(o, "selectedDifficultyLevel", p.selectedDifficultyLevel);
-  map.String(o, "selectedDifficultyPreset", p.selectedDifficultyPreset);
-  map.String(o, "selectedLetterAudioTracks", p.selectedLetterAudioTracks);
-  map.Bool(o, "childLocked", p.childLocked);
-  map.Int(o, "m_pointsCount", p.m_pointsCount);
-  map.Int32Array(o, "m_glyphsetsPointsCount", p.m_glyphsetsPointsCount);
-  map.Scores(o, "lettersProgression", p.lettersProgression);
-  map.StringList(o, "customGlyphset", p.customGlyphset);
-  return p;
-}
-
-ProfileSaveData MapLegacyProfile(const Mapper& map, const Object& o,
-                                 const SaveDataDeserializationBinder* binder) {
-  ProfileSaveData p;
-  map.String(o, "profileName", p.profileName);
-  map.Int(o, "selectedProfileImage", p.selectedProfileImage);
-  map.String(o, "selectedFontName", p.selectedFontName);
-  map.String(o, "selectedLanguageId", p.selectedLanguageId);
-  map.String(o, "selectedHandOption", p.selectedHandOption);
-  map.String(o, "selectedLetterFormation", p.selectedLetterFormation);
-  map.String(o, "selectedLineGuides", p.selectedLineGuides);
-  map.String(o, "selectedDifficultyLevel", p.selectedDifficultyLevel);
-  map.String(o, "selectedDifficultyPreset", p.selectedDifficultyPreset);
-  map.String(o, "selectedLetterAudioTracks", p.selectedLetterAudioTracks);
-  map.Bool(o, "childLocked", p.childLocked);
-  map.LegacyScores(o, "lettersProgression", binder, p.lettersProgression);
-  return p;
-}
 
 }  // namespace
 
 SaveDataVersion SaveFileReader::ReadVersion() {
   Message m = m_reader.ReadMessage();
   Mapper map(m);
-  const Object& root = map.Root("SaveDataVersion");
+  const Object& root = map.Root<SaveDataVersion>();
   const Value* v = root.Member("version");
   if (!v || !v->is(PrimitiveType::Int32)) map.Fail(root, "the version record holds no version");
   SaveDataVersion version;
@@ -337,43 +332,14 @@ SaveDataVersion SaveFileReader::ReadVersion() {
 SaveData6 SaveFileReader::ReadSaveData6() {
   Message m = m_reader.ReadMessage();
   Mapper map(m);
-  const Object& root = map.Root("SaveData6");
-  SaveData6 data;
-  map.Bool(root, "disableMiniGames", data.disableMiniGames);
-  map.Bool(root, "muteMusic", data.muteMusic);
-  map.Bool(root, "muteVoice", data.muteVoice);
-  map.Bool(root, "muteSFX", data.muteSFX);
-  map.Date(root, "firstRunTime", data.firstRunTime);
-  map.Date(root, "lastReviewRequest", data.lastReviewRequest);
-  map.Int(root, "selectedProfile", data.selectedProfile);
-  std::vector<const Object*> slots = map.Profiles(root, "ProfileSaveData6");
-  // The app always has three slots; a shorter or missing array leaves the rest empty.
-  data.profiles.assign(std::max(slots.size(), size_t(SaveData6::kProfileCount)), std::nullopt);
-  for (size_t i = 0; i < slots.size(); ++i)
-    if (slots[i]) data.profiles[i] = MapProfile6(map, *slots[i]);
-  return data;
+  return map.ReadRecord<SaveData6>(map.Root<SaveData6>());
 }
 
 SaveData SaveFileReader::ReadSaveData() {
   Message m = m_reader.ReadMessage();
-  Mapper map(m);
-  const Object& root = map.Root("SaveData");
+  const Object& root = Mapper(m).Root<SaveData>();
   SaveDataDeserializationBinder binder(std::string(m.LibraryName(*root.classInfo)));
-  SaveData data;
-  map.Bool(root, "disableMiniGames", data.disableMiniGames);
-  map.Bool(root, "muteMusic", data.muteMusic);
-  map.Bool(root, "muteVoice", data.muteVoice);
-  map.Bool(root, "muteSFX", data.muteSFX);
-  map.Date(root, "firstRunTime", data.firstRunTime);
-  map.Date(root, "lastReviewRequest", data.lastReviewRequest);
-  map.Date(root, "lastReviewRequestNew", data.lastReviewRequestNew);
-  map.Bool(root, "enableMiniGamesNew", data.enableMiniGamesNew);
-  map.Int(root, "selectedProfile", data.selectedProfile);
-  std::vector<const Object*> slots = map.Profiles(root, "ProfileSaveData");
-  data.profiles.assign(std::max(slots.size(), size_t(SaveData6::kProfileCount)), std::nullopt);
-  for (size_t i = 0; i < slots.size(); ++i)
-    if (slots[i]) data.profiles[i] = MapLegacyProfile(map, *slots[i], &binder);
-  return data;
+  return Mapper(m, &binder).ReadRecord<SaveData>(root);
 }
 
 SaveData6 SaveFileReader::ReadAll(std::span<const uint8_t> bytes, int* version) {

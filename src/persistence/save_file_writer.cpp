@@ -1,8 +1,11 @@
 #include "persistence/save_file_writer.h"
 
 #include <array>
+#include <string>
+#include <type_traits>
 
 #include "persistence/nrbf_writer.h"
+#include "persistence/save_fields.h"
 
 namespace tl {
 
@@ -20,18 +23,53 @@ constexpr std::string_view kStringListClass =
     "System.Collections.Generic.List`1[[System.String, " TL_CORE_LIBRARY "]]";
 constexpr std::string_view kInt32ListClass =
     "System.Collections.Generic.List`1[[System.Int32, " TL_CORE_LIBRARY "]]";
-constexpr std::string_view kScoresClass =
-    "SerializableDictionary`2[[System.String, " TL_CORE_LIBRARY "],[System.Int32, " TL_CORE_LIBRARY
-    "]]";
 #undef TL_CORE_LIBRARY
 
-// What an object id stands for; with the address of the record's member it keys the object.
+template <class T>
+struct SystemName;
+template <>
+struct SystemName<std::string> {
+  static constexpr std::string_view value = "System.String";
+};
+template <>
+struct SystemName<int32_t> {
+  static constexpr std::string_view value = "System.Int32";
+};
+
+// The class a record is written as: its name, with the arguments of a generic class.
+template <class R>
+struct ClassOf {
+  static std::string_view Name() { return R::kClassName; }
+};
+template <class K, class V>
+struct ClassOf<SerializableDictionary<K, V>> {
+  static std::string_view Name() {
+    static const std::string name =
+        std::string(SerializableDictionary<K, V>::kClassName) + "[[" +
+        std::string(SystemName<K>::value) + ", " + std::string(nrbf::kCoreLibrary) + "],[" +
+        std::string(SystemName<V>::value) + ", " + std::string(nrbf::kCoreLibrary) + "]]";
+    return name;
+  }
+};
+template <class R>
+std::string_view ArrayClassName() {
+  static const std::string name = std::string(ClassOf<R>::Name()) + "[]";
+  return name;
+}
+
+template <class T>
+const void* TypeKey() {
+  static const char key = 0;
+  return &key;
+}
+
+// What an object id stands for; with the address of what it is written from it keys the
+// object.
 enum Tag : int {
   kRoot,
-  kProfileArray,
-  kProfile,
+  kRecord,
+  kRecordSlots,
   kInt32Array,
-  kScores,
   kStringList,
   kInt32List,
   kStringItems,
@@ -42,21 +80,8 @@ enum Tag : int {
 const int kEmptyStringItems = 0;
 const int kEmptyInt32Items = 0;
 
-enum ClassKind {
-  kVersionClass,
-  kSaveDataClass,
-  kProfileClass,
-  kScoresKind,
-  kStringListKind,
-  kInt32ListKind,
-  kClassKinds
-};
-
-struct Pending {
-  Tag tag;
-  const void* object;
-  int32_t id;
-};
+template <class T>
+using Element = typename save_fields::IsVector<T>::element;
 
 // One message of the data record, visited breadth-first as the runtime does: an object's
 // members are written with it; objects it refers to are queued and written after.
@@ -64,31 +89,100 @@ class MessageWriter {
  public:
   MessageWriter(std::vector<uint8_t>& out, std::string_view library)
       : m_w(out), m_library(library) {
-    m_metadataId.fill(0);
     m_queue.reserve(64);
   }
 
-  void WriteData(const SaveData6& data) {
+  template <class R>
+  void WriteRoot(const R& record) {
     bool isNew;
-    int32_t rootId = m_ids.ObjectId(&data, kRoot, &isNew);
+    int32_t rootId = m_ids.ObjectId(&record, kRoot, &isNew);
     m_w.Header(rootId);
-    WriteSaveData(rootId, data);
+    WriteRecord<R>(rootId, &record);
     Drain();
     m_w.MessageEnd();
   }
 
-  void WriteVersion(const SaveDataVersion& version) {
-    bool isNew;
-    int32_t rootId = m_ids.ObjectId(&version, kRoot, &isNew);
-    m_w.Header(rootId);
-    static constexpr MemberDecl kMembers[] = {
-        {"version", BinaryType::Primitive, PrimitiveType::Int32}};
-    ClassHeader(kVersionClass, rootId, "SaveDataVersion", kMembers, true);
-    m_w.Int32(version.version);
-    m_w.MessageEnd();
-  }
-
  private:
+  using WriteFn = void (MessageWriter::*)(int32_t id, const void* object);
+
+  // A member's declaration in the class metadata, by its type.
+  struct Declarations {
+    std::array<MemberDecl, 16>& decls;
+    size_t count = 0;  // at most decls.size()
+    int32_t library;
+    template <class T>
+    void field(const char* name, const T&) {
+      Add(FieldDecl<T>(name));
+    }
+    template <class T>
+    void list(const char* name, const T&) {
+      using List = typename save_fields::Unwrap<T>::type;
+      Add({name, BinaryType::SystemClass, PrimitiveType::None,
+           std::is_same_v<Element<List>, std::string> ? kStringListClass : kInt32ListClass});
+    }
+    void Add(MemberDecl d) {
+      if (d.type == BinaryType::Class) d.libraryId = library;
+      if (count < decls.size()) decls[count++] = d;
+    }
+    template <class T>
+    static MemberDecl FieldDecl(const char* name) {
+      if constexpr (std::is_same_v<T, bool>) {
+        return {name, BinaryType::Primitive, PrimitiveType::Boolean};
+      } else if constexpr (std::is_same_v<T, int32_t>) {
+        return {name, BinaryType::Primitive, PrimitiveType::Int32};
+      } else if constexpr (std::is_same_v<T, DateTime>) {
+        return {name, BinaryType::Primitive, PrimitiveType::DateTime};
+      } else if constexpr (std::is_same_v<T, NullableString>) {
+        return {name, BinaryType::String};
+      } else if constexpr (std::is_same_v<T, std::optional<std::vector<int32_t>>>) {
+        return {name, BinaryType::PrimitiveArray, PrimitiveType::Int32};
+      } else if constexpr (save_fields::IsOptional<T>::value) {
+        using R = typename save_fields::IsOptional<T>::element;
+        return {name, BinaryType::Class, PrimitiveType::None, ClassOf<R>::Name()};
+      } else {
+        using R = typename save_fields::IsOptional<Element<T>>::element;
+        return {name, BinaryType::Class, PrimitiveType::None, ArrayClassName<R>()};
+      }
+    }
+  };
+
+  // Writes each member's value; objects are queued.
+  struct Values {
+    MessageWriter& m;
+    void field(const char*, bool v) { m.m_w.Boolean(v); }
+    void field(const char*, int32_t v) { m.m_w.Int32(v); }
+    void field(const char*, DateTime v) { m.m_w.DateTimeValue(v); }
+    void field(const char*, const NullableString& v) { m.String(v); }
+    void field(const char*, const std::optional<std::vector<int32_t>>& v) {
+      if (v)
+        m.Object(kInt32Array, &MessageWriter::WriteInt32Array, &*v);
+      else
+        m.m_w.Nulls(1);
+    }
+    template <save_fields::Record R>
+    void field(const char*, const std::optional<R>& v) {
+      if (v)
+        m.Object(kRecord, &MessageWriter::WriteRecord<R>, &*v);
+      else
+        m.m_w.Nulls(1);
+    }
+    template <save_fields::Record R>
+    void field(const char*, const std::vector<std::optional<R>>& v) {
+      m.Object(kRecordSlots, &MessageWriter::WriteSlots<R>, &v);
+    }
+    template <class T>
+    void list(const char*, const std::optional<std::vector<T>>& v) {
+      if (v)
+        m.List(*v);
+      else
+        m.m_w.Nulls(1);
+    }
+    template <class T>
+    void list(const char*, const std::vector<T>& v) {
+      m.List(v);
+    }
+  };
+
   int32_t LibraryId() {
     if (m_libraryId == 0) {
       bool isNew;
@@ -98,31 +192,58 @@ class MessageWriter {
     return m_libraryId;
   }
 
-  void ClassHeader(ClassKind kind, int32_t id, std::string_view name,
-                   std::span<const MemberDecl> members, bool ownLibrary) {
-    int32_t library = ownLibrary ? LibraryId() : -1;
-    if (m_metadataId[kind]) {
-      m_w.ClassWithId(id, m_metadataId[kind]);
-      return;
+  // The metadata id of a class already written in this message, or 0.
+  int32_t& MetadataId(const void* classKey) {
+    for (size_t i = 0; i < m_classCount; ++i)
+      if (m_classes[i].first == classKey) return m_classes[i].second;
+    if (m_classCount == m_classes.size()) {
+      m_spare = 0;  // no room left to remember it: full metadata every time
+      return m_spare;
     }
-    m_metadataId[kind] = id;
-    if (!ownLibrary) {
-      m_w.ClassWithMembersAndTypes(id, name, members, -1);
-      return;
-    }
-    // Member types of the app's classes name the same library.
-    std::array<MemberDecl, 16> withLibrary;
-    for (size_t i = 0; i < members.size(); ++i) {
-      withLibrary[i] = members[i];
-      if (withLibrary[i].type == BinaryType::Class) withLibrary[i].libraryId = library;
-    }
-    m_w.ClassWithMembersAndTypes(id, name, std::span(withLibrary.data(), members.size()), library);
+    m_classes[m_classCount] = {classKey, 0};
+    return m_classes[m_classCount++].second;
   }
 
-  void Object(Tag tag, const void* object) {
+  template <class R>
+  void WriteRecord(int32_t id, const void* object) {
+    const R& record = *static_cast<const R*>(object);
+    int32_t library = LibraryId();
+    int32_t& metadataId = MetadataId(TypeKey<R>());
+    if (metadataId) {
+      m_w.ClassWithId(id, metadataId);
+    } else {
+      metadataId = id;
+      std::array<MemberDecl, 16> decls;
+      Declarations d{decls, 0, library};
+      save_fields::VisitConst(record, d);
+      m_w.ClassWithMembersAndTypes(id, ClassOf<R>::Name(), std::span(decls.data(), d.count),
+                                   library);
+    }
+    Values values{*this};
+    save_fields::VisitConst(record, values);
+  }
+
+  template <class R>
+  void WriteSlots(int32_t id, const void* object) {
+    const auto& slots = *static_cast<const std::vector<std::optional<R>>*>(object);
+    m_w.BinaryArrayOfClass(id, int32_t(slots.size()), R::kClassName, LibraryId());
+    int32_t nulls = 0;
+    for (const auto& r : slots) {
+      if (!r) {
+        ++nulls;
+        continue;
+      }
+      m_w.Nulls(nulls);
+      nulls = 0;
+      Object(kRecord, &MessageWriter::WriteRecord<R>, &*r);
+    }
+    m_w.Nulls(nulls);
+  }
+
+  void Object(Tag tag, WriteFn write, const void* object) {
     bool isNew;
     int32_t id = m_ids.ObjectId(object, tag, &isNew);
-    if (isNew) m_queue.push_back({tag, object, id});
+    if (isNew) m_queue.push_back({write, object, id});
     m_w.Reference(id);
   }
 
@@ -142,118 +263,48 @@ class MessageWriter {
       m_w.Nulls(1);
   }
 
-  void WriteSaveData(int32_t id, const SaveData6& data) {
-    static constexpr MemberDecl kMembers[] = {
-        {"disableMiniGames", BinaryType::Primitive, PrimitiveType::Boolean},
-        {"muteMusic", BinaryType::Primitive, PrimitiveType::Boolean},
-        {"muteVoice", BinaryType::Primitive, PrimitiveType::Boolean},
-        {"muteSFX", BinaryType::Primitive, PrimitiveType::Boolean},
-        {"firstRunTime", BinaryType::Primitive, PrimitiveType::DateTime},
-        {"lastReviewRequest", BinaryType::Primitive, PrimitiveType::DateTime},
-        {"selectedProfile", BinaryType::Primitive, PrimitiveType::Int32},
-        {"profiles", BinaryType::Class, PrimitiveType::None, "ProfileSaveData6[]"},
-    };
-    ClassHeader(kSaveDataClass, id, "SaveData6", kMembers, true);
-    m_w.Boolean(data.disableMiniGames);
-    m_w.Boolean(data.muteMusic);
-    m_w.Boolean(data.muteVoice);
-    m_w.Boolean(data.muteSFX);
-    m_w.DateTimeValue(data.firstRunTime);
-    m_w.DateTimeValue(data.lastReviewRequest);
-    m_w.Int32(data.selectedProfile);
-    Object(kProfileArray, &data.profiles);
+  void List(const std::vector<std::string>& list) {
+    Object(kStringList, &MessageWriter::WriteStringList, &list);
+  }
+  void List(const std::vector<int32_t>& list) {
+    Object(kInt32List, &MessageWriter::WriteInt32List, &list);
   }
 
-  void WriteProfiles(int32_t id, const std::vector<std::optional<ProfileSaveData6>>& profiles) {
-    m_w.BinaryArrayOfClass(id, int32_t(profiles.size()), "ProfileSaveData6", LibraryId());
-    int32_t nulls = 0;
-    for (const auto& p : profiles) {
-      if (!p) {
-        ++nulls;
-        continue;
-      }
-      m_w.Nulls(nulls);
-      nulls = 0;
-      Object(kProfile, &*p);
+  void ListHeader(const void* classKey, int32_t id, std::string_view className,
+                  std::span<const MemberDecl> members) {
+    int32_t& metadataId = MetadataId(classKey);
+    if (metadataId) {
+      m_w.ClassWithId(id, metadataId);
+      return;
     }
-    m_w.Nulls(nulls);
+    metadataId = id;
+    m_w.ClassWithMembersAndTypes(id, className, members, -1);
   }
 
-  void WriteProfile(int32_t id, const ProfileSaveData6& p) {
-    static constexpr MemberDecl kMembers[] = {
-        {"profileName", BinaryType::String},
-        {"selectedProfileImage", BinaryType::Primitive, PrimitiveType::Int32},
-        {"selectedFontName", BinaryType::String},
-        {"selectedLanguageId", BinaryType::String},
-        {"selectedHandOption", BinaryType::String},
-        {"selectedLetterFormation", BinaryType::String},
-        {"selectedLineGuides", BinaryType::String},
-        {"selectedDifficultyLevel", BinaryType::String},
-        {"selectedDifficultyPreset", BinaryType::String},
-        {"selectedLetterAudioTracks", BinaryType::String},
-        {"childLocked", BinaryType::Primitive, PrimitiveType::Boolean},
-        {"m_pointsCount", BinaryType::Primitive, PrimitiveType::Int32},
-        {"m_glyphsetsPointsCount", BinaryType::PrimitiveArray, PrimitiveType::Int32},
-        {"lettersProgression", BinaryType::Class, PrimitiveType::None, kScoresClass},
-        {"customGlyphset", BinaryType::SystemClass, PrimitiveType::None, kStringListClass},
-    };
-    ClassHeader(kProfileClass, id, "ProfileSaveData6", kMembers, true);
-    String(p.profileName);
-    m_w.Int32(p.selectedProfileImage);
-    String(p.selectedFontName);
-    String(p.selectedLanguageId);
-    String(p.selectedHandOption);
-    String(p.selectedLetterFormation);
-    String(p.selectedLineGuides);
-    String(p.selectedDifficultyLevel);
-    String(p.selectedDifficultyPreset);
-    String(p.selectedLetterAudioTracks);
-    m_w.Boolean(p.childLocked);
-    m_w.Int32(p.m_pointsCount);
-    if (p.m_glyphsetsPointsCount)
-      Object(kInt32Array, &*p.m_glyphsetsPointsCount);
-    else
-      m_w.Nulls(1);
-    if (p.lettersProgression)
-      Object(kScores, &*p.lettersProgression);
-    else
-      m_w.Nulls(1);
-    if (p.customGlyphset)
-      Object(kStringList, &*p.customGlyphset);
-    else
-      m_w.Nulls(1);
-  }
-
-  void WriteScores(int32_t id, const GlyphScores& scores) {
-    static constexpr MemberDecl kMembers[] = {
-        {"Keys", BinaryType::SystemClass, PrimitiveType::None, kStringListClass},
-        {"Values", BinaryType::SystemClass, PrimitiveType::None, kInt32ListClass},
-    };
-    ClassHeader(kScoresKind, id, kScoresClass, kMembers, true);
-    Object(kStringList, &scores.Keys);
-    Object(kInt32List, &scores.Values);
-  }
-
-  void WriteStringList(int32_t id, const std::vector<std::string>& list) {
+  void WriteStringList(int32_t id, const void* object) {
+    const auto& list = *static_cast<const std::vector<std::string>*>(object);
     static constexpr MemberDecl kMembers[] = {
         {"_items", BinaryType::StringArray},
         {"_size", BinaryType::Primitive, PrimitiveType::Int32},
         {"_version", BinaryType::Primitive, PrimitiveType::Int32},
     };
-    ClassHeader(kStringListKind, id, kStringListClass, kMembers, false);
-    Object(kStringItems, list.empty() ? static_cast<const void*>(&kEmptyStringItems) : &list);
+    ListHeader(TypeKey<std::vector<std::string>>(), id, kStringListClass, kMembers);
+    Object(kStringItems, &MessageWriter::WriteStringItems,
+           list.empty() ? static_cast<const void*>(&kEmptyStringItems) : &list);
     m_w.Int32(int32_t(list.size()));
     m_w.Int32(int32_t(list.size()));  // one change per element added
   }
 
-  void WriteInt32List(int32_t id, const std::vector<int32_t>& list) {
+  void WriteInt32List(int32_t id, const void* object) {
+    const auto& list = *static_cast<const std::vector<int32_t>*>(object);
     static constexpr MemberDecl kMembers[] = {
         {"_items", BinaryType::PrimitiveArray, PrimitiveType::Int32},
         {"_size", BinaryType::Primitive, PrimitiveType::Int32},
         {"_version", BinaryType::Primitive, PrimitiveType::Int32},
     };
-    ClassHeader(kInt32ListKind, id, kInt32ListClass, kMembers, false);
-    Object(kInt32Items, list.empty() ? static_cast<const void*>(&kEmptyInt32Items) : &list);
+    ListHeader(TypeKey<std::vector<int32_t>>(), id, kInt32ListClass, kMembers);
+    Object(kInt32Items, &MessageWriter::WriteInt32Items,
+           list.empty() ? static_cast<const void*>(&kEmptyInt32Items) : &list);
     m_w.Int32(int32_t(list.size()));
     m_w.Int32(int32_t(list.size()));
   }
@@ -273,49 +324,34 @@ class MessageWriter {
       m_w.ArraySinglePrimitiveInt32(id, {});
       return;
     }
+    WriteInt32Array(id, object);
+  }
+
+  void WriteInt32Array(int32_t id, const void* object) {
     m_w.ArraySinglePrimitiveInt32(id, *static_cast<const std::vector<int32_t>*>(object));
   }
 
   void Drain() {
     for (size_t next = 0; next < m_queue.size(); ++next) {
       Pending p = m_queue[next];
-      switch (p.tag) {
-        case kProfileArray:
-          WriteProfiles(
-              p.id, *static_cast<const std::vector<std::optional<ProfileSaveData6>>*>(p.object));
-          break;
-        case kProfile:
-          WriteProfile(p.id, *static_cast<const ProfileSaveData6*>(p.object));
-          break;
-        case kInt32Array:
-          m_w.ArraySinglePrimitiveInt32(p.id, *static_cast<const std::vector<int32_t>*>(p.object));
-          break;
-        case kScores:
-          WriteScores(p.id, *static_cast<const GlyphScores*>(p.object));
-          break;
-        case kStringList:
-          WriteStringList(p.id, *static_cast<const std::vector<std::string>*>(p.object));
-          break;
-        case kInt32List:
-          WriteInt32List(p.id, *static_cast<const std::vector<int32_t>*>(p.object));
-          break;
-        case kStringItems:
-          WriteStringItems(p.id, p.object);
-          break;
-        case kInt32Items:
-          WriteInt32Items(p.id, p.object);
-          break;
-        case kRoot:
-          break;
-      }
+      (this->*p.write)(p.id, p.object);
     }
   }
+
+  struct Pending {
+    WriteFn write;
+    const void* object;
+    int32_t id;
+  };
 
   Writer m_w;
   std::string_view m_library;
   IdGenerator m_ids;
   int32_t m_libraryId = 0;
-  std::array<int32_t, kClassKinds> m_metadataId;
+  // Classes written in full so far, with the id of the record that carries their metadata.
+  std::array<std::pair<const void*, int32_t>, 16> m_classes{};
+  size_t m_classCount = 0;  // at most m_classes.size()
+  int32_t m_spare = 0;
   std::vector<Pending> m_queue;  // written in order; nothing is taken off
 };
 
@@ -323,11 +359,11 @@ class MessageWriter {
 
 void SaveFileWriter::WriteVersionMessage(const SaveDataVersion& version,
                                          std::vector<uint8_t>& out) const {
-  MessageWriter(out, m_library).WriteVersion(version);
+  MessageWriter(out, m_library).WriteRoot(version);
 }
 
 void SaveFileWriter::WriteDataMessage(const SaveData6& data, std::vector<uint8_t>& out) const {
-  MessageWriter(out, m_library).WriteData(data);
+  MessageWriter(out, m_library).WriteRoot(data);
 }
 
 void SaveFileWriter::Write(const SaveData6& data, std::vector<uint8_t>& out) const {

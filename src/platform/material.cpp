@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/json_depth.h"
 #include "platform/log.h"
 #include "platform/platform.h"
 #include "platform/resource_store.h"
@@ -32,6 +33,10 @@ bool Material::HasFloat(std::string_view name) const {
 
 std::shared_ptr<Material> Material::Parse(std::string_view text, const std::string& fileName) {
   using Json = nlohmann::json;
+  if (auto tooDeep = JsonDepth::Check(text)) {
+    Log::Error("%s: %s", fileName.c_str(), tooDeep->c_str());
+    return nullptr;
+  }
   Json j;
   try {
     j = Json::parse(text.begin(), text.end(), nullptr, true, true);

@@ -70,16 +70,16 @@ Node* Node::CreateChild(std::string name) {
 }
 
 std::unique_ptr<Node> Node::DetachFromOwner() {
+  // From the back: a scene and a parent's children are torn down last first, so the node is
+  // found at once and erasing it moves nothing.
   auto& list = m_parent ? m_parent->m_children : m_scene->m_roots;
-  for (auto it = list.begin(); it != list.end(); ++it) {
-    if (it->get() == this) {
-      std::unique_ptr<Node> owned = std::move(*it);
-      list.erase(it);
-      m_parent = nullptr;
-      return owned;
-    }
-  }
-  return nullptr;
+  auto it = std::find_if(list.rbegin(), list.rend(),
+                         [this](const std::unique_ptr<Node>& n) { return n.get() == this; });
+  if (it == list.rend()) return nullptr;
+  std::unique_ptr<Node> owned = std::move(*it);
+  list.erase(std::next(it).base());
+  m_parent = nullptr;
+  return owned;
 }
 
 void Node::SetParent(Node* newParent, bool worldPositionStays) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/fields.h"
+#include "platform/json_depth.h"
 #include "platform/node.h"
 #include "platform/platform.h"
 #include "platform/resource_store.h"
@@ -297,6 +298,11 @@ class Builder {
 
 bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::string& fileName,
                            std::string* error, std::vector<Node*>* roots) {
+  // Nodes are built by recursion over the file's nesting, so its depth is bounded first.
+  if (auto tooDeep = JsonDepth::Check(text)) {
+    if (error) *error = fileName + ": " + *tooDeep;
+    return false;
+  }
   Json doc;
   try {
     doc = Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
@@ -311,7 +317,8 @@ bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::strin
     builder.ResolveReferences();
   } catch (const std::exception& e) {
     if (error) *error = fileName + ": " + e.what();
-    for (Node* r : builder.roots()) Node::Destroy(r);
+    // Last first, so each root is found at the end of the scene's list.
+    for (auto r = builder.roots().rbegin(); r != builder.roots().rend(); ++r) Node::Destroy(*r);
     scene.ReleaseDestroyed();
     scene.ActivateRoots();
     return false;

@@ -4,6 +4,7 @@
 
 #include "geometry/guide_lines.h"
 #include "geometry/letter_strokes.h"
+#include "input/touch_input.h"
 #include "platform/node.h"
 #include "platform/time.h"
 #include "render/stroke_layer.h"
@@ -45,7 +46,10 @@ void Letter::LoadLetter(const GlyphDef& glyph) {
       LoadLetterStrokes(glyph, m_zOffset, m_letterFormation,
                         m_fontSVG ? std::string_view(m_fontSVG->m_source) : std::string_view());
   m_bounds = loaded.bounds;
-  m_strokeList = std::move(loaded.strokes);
+  m_strokeList.clear();
+  m_strokeList.reserve(loaded.strokes.size());
+  for (auto& path : loaded.strokes)
+    m_strokeList.push_back(std::make_unique<Stroke>(std::move(*path)));
 }
 
 void Letter::LoadLineGuides(const GlyphDef& glyph, int lineType) {
@@ -82,13 +86,15 @@ void Letter::OnEnable() {
 void Letter::Update() {
   for (auto& line : m_lineList) line->Draw();
   const bool replay = m_repeatCount > 0;
+  // Every layer of every stroke sees the same pointer sample this frame.
+  const TouchInfo touch = TouchInput::GetTouchInfo();
   for (size_t L = 0; L < m_Layers.size(); ++L) {
     float dt = Time::deltaTime();
     if (!m_Layers[L].Active(replay)) continue;
     const int layer = int(L);
     const bool finishedBefore = AnimationFinished(layer, true);
     for (size_t s = 0; s < m_strokeList.size(); ++s)
-      if (!m_strokeList[s]->Advance(layer, dt)) break;
+      if (!m_strokeList[s]->Advance(layer, dt, touch)) break;
     if (m_Layers[L].m_onAnimationFinished && !finishedBefore && AnimationFinished(layer, true)) {
       // A copy, so a callback that clears the glyph does not destroy itself while it runs.
       OnAnimationFinished callback = m_Layers[L].m_onAnimationFinished;

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "geometry/stroke.h"
 #include "geometry/svg.h"
 #include "platform/behaviour.h"
 #include "platform/fields.h"
 #include "platform/math.h"
 #include "render/layer_info.h"
 #include "render/static_line.h"
+#include "render/stroke.h"
 
 namespace tl {
 

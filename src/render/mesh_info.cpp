@@ -3,7 +3,6 @@
 namespace tl {
 
 void MeshInfo::UpdateVertices() {
-  m_normalList.resize(m_vertexList.size(), Vec3(0, 0, -1));
   m_mesh.RecalculateBounds();
   m_mesh.MarkChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/math.h"
@@ -37,8 +38,7 @@ class MeshInfo {
   void Reset() { Clear(); }
   void Reserve(size_t vertices, size_t indices) { m_mesh.Reserve(vertices, indices); }
 
-  // Makes the normals exactly as many as the vertices (new ones face the viewer) and recomputes
-  // the bounds.
+  // Recomputes the bounds. Normals are left empty: no backend reads them for flat strokes.
   void UpdateVertices();
   void UpdateTriangles() { m_mesh.MarkChanged(); }
   void UpdateUVs() { m_mesh.MarkChanged(); }
@@ -56,8 +56,12 @@ struct DrawInfo {
   MeshInfo m_beginMesh{MeshInfo::TesselationType::HalfCircleBackward};
   MeshInfo m_strokeMesh{MeshInfo::TesselationType::Mesh};
   MeshInfo m_endMesh{MeshInfo::TesselationType::HalfCircleForward};
+  // The u steps of the ribbon's leading pairs when they were copied from the stroke's walk;
+  // points into the walk of the layer that built the piece, valid until the piece is cleared.
+  std::span<const float> m_knownTextureSteps;
 
   void Clear() {
+    m_knownTextureSteps = {};
     m_beginMesh.Clear();
     m_strokeMesh.Clear();
     m_endMesh.Clear();

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/stroke.h"
 #include "platform/camera.h"
 #include "platform/graphics.h"
 #include "platform/node.h"
 #include "platform/time.h"
+#include "render/stroke.h"
 #include "util/frame_pool.h"
 
 namespace tl {
@@ -53,9 +53,33 @@ float ApproximateLength(const StrokeLayer::CurveList& curves) {
 
 void At(const StrokeLayer::CurveList& curves, AnimationPos p, float h, Vec3 offset, Vec3& pos,
         Vec3& normal) {
-  const Curve& c = *curves[size_t(p.n)];
-  pos = c.GetPosition(p.t) + offset;
-  normal = c.GetNormalSafe(p.t, kSafeEpsilon) * h;
+  StrokeWalk::At(curves, p, h, offset, pos, normal);
+}
+
+// Cosines and sines of a cap's fan angles for one segment count: -pi i / n for the rim, wound
+// clockwise, and pi i / n for its texture coordinates.
+struct CapAngles {
+  std::vector<float> rimCos, rimSin, uvCos, uvSin;
+};
+constexpr int kMaxCapSegments = 1024;
+
+// Made on first use of each count and kept: caps are rebuilt every frame with few counts.
+const CapAngles* CapAnglesFor(int segments) {
+  if (segments < 1 || segments > kMaxCapSegments) return nullptr;
+  static std::vector<std::unique_ptr<CapAngles>> tables(kMaxCapSegments + 1);
+  auto& table = tables[size_t(segments)];
+  if (!table) {
+    table = std::make_unique<CapAngles>();
+    for (int i = 0; i <= segments; ++i) {
+      const float rim = -kPi * float(i) / float(segments);
+      const float uv = float(i) * kPi / float(segments);
+      table->rimCos.push_back(std::cos(rim));
+      table->rimSin.push_back(std::sin(rim));
+      table->uvCos.push_back(std::cos(uv));
+      table->uvSin.push_back(std::sin(uv));
+    }
+  }
+  return table.get();
 }
 
 // Right edge first (P - N), then left (P + N): v runs 0 to 1 across the stroke.
@@ -75,16 +99,14 @@ float HalfHeight() {
   return s > 0 ? s : kDefaultHalfHeight;
 }
 
-// The u step from one vertex pair to the next: the mean length of the two edge steps over the
-// width of the pair reached.
-float PairStep(const std::vector<Vec3>& v, size_t prevPair, size_t pair) {
-  float right = Vec3::Distance(v[2 * pair], v[2 * prevPair]);
-  float left = Vec3::Distance(v[2 * pair + 1], v[2 * prevPair + 1]);
-  float width = Vec3::Distance(v[2 * pair + 1], v[2 * pair]);
-  return width > kNormalizeEpsilon ? (right + left) * 0.5f / width : 0.0f;
+// The u step to pair `pair` from the one before: known from the stroke's walk for the leading
+// pairs, measured on the vertices for the others.
+float PairStep(const std::vector<Vec3>& v, std::span<const float> known, size_t pair) {
+  if (pair < known.size()) return known[pair];
+  return StrokeWalk::PairStep(&v[2 * (pair - 1)], &v[2 * pair]);
 }
 
-float RibbonLocalUV(MeshInfo& m, float startU, bool mobile) {
+float RibbonLocalUV(MeshInfo& m, std::span<const float> known, float startU, bool mobile) {
   const auto& v = m.m_vertexList;
   auto& uv = m.m_uvList;
   const size_t pairs = v.size() / 2;
@@ -96,13 +118,13 @@ float RibbonLocalUV(MeshInfo& m, float startU, bool mobile) {
   float u = startU;
   if (!mobile) {
     for (size_t i = 0; i < pairs; ++i) {
-      if (i > 0) u += PairStep(v, i - 1, i);
+      if (i > 0) u += PairStep(v, known, i);
       uv[2 * i] = {u, 0};
       uv[2 * i + 1] = {u, 1};
     }
   } else {
     for (size_t i = pairs; i-- > 0;) {
-      if (i + 1 < pairs) u -= PairStep(v, i, i + 1);
+      if (i + 1 < pairs) u -= PairStep(v, known, i + 1);
       uv[2 * i] = {u, 0};
       uv[2 * i + 1] = {u, 1};
     }
@@ -120,9 +142,19 @@ void CapLocalUV(MeshInfo& m, float startU) {
   uv.resize(v.size());
   uv[0] = {startU, 0.5f};
   const size_t rim = v.size() - 1;
+  const CapAngles* table =
+      rim > 1 && rim - 1 <= size_t(kMaxCapSegments) ? CapAnglesFor(int(rim - 1)) : nullptr;
   for (size_t j = 0; j < rim; ++j) {
-    float a = rim > 1 ? float(j) * kPi / float(rim - 1) : 0.0f;
-    uv[j + 1] = {startU + s * 0.5f * std::sin(a), (s * std::cos(a) + 1) * 0.5f};
+    float sa, ca;
+    if (table) {
+      sa = table->uvSin[j];
+      ca = table->uvCos[j];
+    } else {
+      float a = rim > 1 ? float(j) * kPi / float(rim - 1) : 0.0f;
+      sa = std::sin(a);
+      ca = std::cos(a);
+    }
+    uv[j + 1] = {startU + s * 0.5f * sa, (s * ca + 1) * 0.5f};
   }
 }
 
@@ -162,6 +194,7 @@ void StrokeLayer::Setup(Stroke* stroke, LayerInfo* layerInfo, float segmentLengt
   m_Offset = layerInfo ? layerInfo->m_Offset : Vec3();
   m_Offset.z += zOffset;
   m_segmentLength = segmentLength;
+  m_walk.Clear();
   ReserveCapacity();
   Reset();
   if (layerInfo && layerInfo->m_showWhileDrawFault) m_opacity = m_targetOpacity = 0;
@@ -188,6 +221,7 @@ void StrokeLayer::Clear() {
   if (m_layerInfo) m_layerInfo->Clear();
   m_Offset = {};
   m_segmentLength = 0.1f;
+  m_walk.Clear();
   m_stroke = nullptr;
   m_layerInfo = nullptr;
 }
@@ -207,6 +241,7 @@ void StrokeLayer::ReserveCapacity() {
   c.capIndices = std::max(c.capIndices, 3 * segments);
   m_Draws.reserve(curves.size() + 2);
   m_spare.reserve(curves.size() + 2);
+  m_walk.Reserve(steps, curves.size());
   // The tracing records the finger one step apart; it may wander a little longer than the path.
   const size_t samples = 2 * steps + 16;
   if (!m_layerInfo) return;
@@ -297,50 +332,98 @@ void StrokeLayer::BuildFromCurves(const CurveList& curves, AnimationPos fromPos,
   fromPos.CheckBounds(0, last);
   toPos.CheckBounds(0, last);
   const float h = weight * 0.5f;
-  const int segments = CapSegments(h, segmentLength);
-  const float c = forward ? -1.0f : 1.0f;
-  const float e = -c;
+  const RibbonSpec spec{
+      &curves, toPos, h, segmentLength, maxLength, forward, CapSegments(h, segmentLength)};
+  RibbonHead head;
+  if (UsesWalk(curves, fromPos, h, segmentLength, maxLength, forward)) {
+    CopyWalk(spec, head);
+  } else {
+    head.pos = fromPos;
+    OpenPiece(spec, head);
+  }
+  WalkRibbon(spec, head);
+}
 
-  Vec3 pos, normal;
-  auto openPiece = [&]() {
-    DrawInfo* d = AddNewDraw(TesselationType::Mesh);
-    At(curves, fromPos, h, m_Offset, pos, normal);
-    AddHalfCircle(d->m_beginMesh, pos, normal * c, segments);
-    AppendPair(d->m_strokeMesh, pos, normal);
-    return d;
-  };
-  DrawInfo* draw = openPiece();
+void StrokeLayer::OpenPiece(const RibbonSpec& spec, RibbonHead& head) {
+  head.draw = AddNewDraw(TesselationType::Mesh);
+  At(*spec.curves, head.pos, spec.h, m_Offset, head.centre, head.normal);
+  const float c = spec.forward ? -1.0f : 1.0f;
+  AddHalfCircle(head.draw->m_beginMesh, head.centre, head.normal * c, spec.segments);
+  AppendPair(head.draw->m_strokeMesh, head.centre, head.normal);
+}
 
-  float length = 0;
+void StrokeLayer::ClosePiece(const RibbonSpec& spec, RibbonHead& head) {
+  head.draw->m_strokeMesh.UpdateVertices();
+  head.draw->m_strokeMesh.UpdateTriangles();
+  const float e = spec.forward ? 1.0f : -1.0f;
+  AddHalfCircle(head.draw->m_endMesh, head.centre, head.normal * e, spec.segments);
+}
+
+void StrokeLayer::WalkRibbon(const RibbonSpec& spec, RibbonHead& head) {
+  const CurveList& curves = *spec.curves;
+  const float segmentLength = spec.segmentLength, maxLength = spec.maxLength;
+  float& length = head.length;
   for (int guard = 0; guard < kMaxWalkSteps; ++guard) {
     float step = segmentLength;
     if (length + segmentLength > maxLength) step = maxLength - length;
     length += segmentLength;
     float left = step;
-    const bool moved = IteratePosition(curves, fromPos, toPos, left, forward, true);
+    const bool moved = IteratePosition(curves, head.pos, spec.to, left, spec.forward, true);
     const float reached = moved && length <= maxLength ? length : maxLength;
-    At(curves, fromPos, h, m_Offset, pos, normal);
-    AppendPair(draw->m_strokeMesh, pos, normal);
-    BuildQuad(draw->m_strokeMesh, forward);
-    const bool shortOfTarget = forward ? fromPos < toPos : fromPos > toPos;
+    At(curves, head.pos, spec.h, m_Offset, head.centre, head.normal);
+    AppendPair(head.draw->m_strokeMesh, head.centre, head.normal);
+    BuildQuad(head.draw->m_strokeMesh, spec.forward);
+    const bool shortOfTarget = spec.forward ? head.pos < spec.to : head.pos > spec.to;
     if (reached < maxLength && left > 0 && shortOfTarget) {
       // Stopped at a corner: close this piece and start the next on the following segment, so
       // the caps of both round the corner.
-      draw->m_strokeMesh.UpdateVertices();
-      draw->m_strokeMesh.UpdateTriangles();
-      AddHalfCircle(draw->m_endMesh, pos, normal * e, segments);
-      if (forward)
-        fromPos.Reset(fromPos.n + 1, 0);
+      ClosePiece(spec, head);
+      if (spec.forward)
+        head.pos.Reset(head.pos.n + 1, 0);
       else
-        fromPos.Reset(fromPos.n - 1, 1);
-      draw = openPiece();
+        head.pos.Reset(head.pos.n - 1, 1);
+      OpenPiece(spec, head);
     } else if (reached >= maxLength) {
       break;
     }
   }
-  draw->m_strokeMesh.UpdateVertices();
-  draw->m_strokeMesh.UpdateTriangles();
-  AddHalfCircle(draw->m_endMesh, pos, normal * e, segments);
+  ClosePiece(spec, head);
+}
+
+bool StrokeLayer::UsesWalk(const CurveList& curves, AnimationPos fromPos, float h,
+                           float segmentLength, float maxLength, bool forward) {
+  if (!forward || fromPos != AnimationPos(0, 0) || maxLength != kNoLimit || !m_stroke ||
+      &curves != &m_stroke->curves())
+    return false;
+  if (m_walk.Matches(curves, h, segmentLength, m_Offset)) return true;
+  return m_walk.Build(curves, h, segmentLength, m_Offset);
+}
+
+void StrokeLayer::CopyWalk(const RibbonSpec& spec, RibbonHead& head) {
+  // Without a length limit the length walked decides nothing, so only the head is carried on.
+  for (const StrokeWalk::Piece& p : m_walk.pieces()) {
+    head.draw = AddNewDraw(TesselationType::Mesh);
+    head.pos = p.openPos;
+    head.centre = p.openCentre;
+    head.normal = p.openNormal;
+    AddHalfCircle(head.draw->m_beginMesh, head.centre, head.normal * -1.0f, spec.segments);
+    const uint32_t steps = m_walk.StepsBefore(p, spec.to);
+    MeshInfo& ribbon = head.draw->m_strokeMesh;
+    const auto vertices = m_walk.Vertices(p, steps + 1);
+    const auto indices = m_walk.Indices(steps);
+    ribbon.m_vertexList.insert(ribbon.m_vertexList.end(), vertices.begin(), vertices.end());
+    ribbon.m_triangleList.insert(ribbon.m_triangleList.end(), indices.begin(), indices.end());
+    head.draw->m_knownTextureSteps = m_walk.TextureSteps(p, steps + 1);
+    if (steps > 0) {
+      const StrokeWalk::Step& s = m_walk.step(p.firstStep + steps - 1);
+      head.pos = s.pos;
+      head.centre = s.centre;
+      head.normal = s.normal;
+    }
+    // The rest of this piece is walked; a piece wholly before the head closes at its corner.
+    if (steps < p.stepCount || !p.corner) return;
+    ClosePiece(spec, head);
+  }
 }
 
 void StrokeLayer::AddHalfCircle(MeshInfo& toMesh, Vec3 pos, Vec3 radius, int segments) {
@@ -349,10 +432,18 @@ void StrokeLayer::AddHalfCircle(MeshInfo& toMesh, Vec3 pos, Vec3 radius, int seg
   const uint32_t k = uint32_t(v.size());
   v.push_back(pos);
   v.push_back(pos + radius);
+  const CapAngles* table = CapAnglesFor(segments);
   for (int i = 1; i <= segments; ++i) {
     // Negative angles turn x towards -y: clockwise on screen.
-    const float a = -kPi * float(i) / float(segments);
-    const float ca = std::cos(a), sa = std::sin(a);
+    float ca, sa;
+    if (table) {
+      ca = table->rimCos[size_t(i)];
+      sa = table->rimSin[size_t(i)];
+    } else {
+      const float a = -kPi * float(i) / float(segments);
+      ca = std::cos(a);
+      sa = std::sin(a);
+    }
     v.push_back(pos + Vec3(radius.x * ca - radius.y * sa, radius.x * sa + radius.y * ca, radius.z));
     const uint32_t now = uint32_t(v.size() - 1);
     tris.push_back(k);
@@ -379,6 +470,11 @@ void StrokeLayer::BuildQuad(MeshInfo& mesh, bool forward) {
 // ---- Texture coordinates and colours ----
 
 float StrokeLayer::BuildTexCoord(MeshInfo& toMesh, LayerInfo::MapType mapType, float startU) {
+  return BuildTexCoord(toMesh, {}, mapType, startU);
+}
+
+float StrokeLayer::BuildTexCoord(MeshInfo& toMesh, std::span<const float> knownSteps,
+                                 LayerInfo::MapType mapType, float startU) {
   using MapType = LayerInfo::MapType;
   // A quad trail carries its own coordinates.
   if (toMesh.m_meshType == TesselationType::Quads) return startU;
@@ -402,7 +498,7 @@ float StrokeLayer::BuildTexCoord(MeshInfo& toMesh, LayerInfo::MapType mapType, f
         if (cap)
           CapLocalUV(toMesh, startU);
         else
-          result = RibbonLocalUV(toMesh, startU, mapType == MapType::LocalMobile);
+          result = RibbonLocalUV(toMesh, knownSteps, startU, mapType == MapType::LocalMobile);
         break;
       case MapType::RoundedHead:
         if (cap) CapRoundedHeadUV(toMesh, startU);
@@ -423,12 +519,12 @@ void StrokeLayer::BuildTexCoord(int startDraw) {
     DrawInfo& d = *m_Draws[i];
     if (body != MapType::LocalMobile) {
       BuildTexCoord(d.m_beginMesh, heads, 0);
-      float u = BuildTexCoord(d.m_strokeMesh, body, 0);
+      float u = BuildTexCoord(d.m_strokeMesh, d.m_knownTextureSteps, body, 0);
       BuildTexCoord(d.m_endMesh, heads, u);
     } else {
       // The texture travels with the head of a growing stroke.
       BuildTexCoord(d.m_endMesh, heads, 1);
-      float u = BuildTexCoord(d.m_strokeMesh, body, 1);
+      float u = BuildTexCoord(d.m_strokeMesh, d.m_knownTextureSteps, body, 1);
       BuildTexCoord(d.m_beginMesh, heads, u);
     }
   }

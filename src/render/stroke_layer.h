@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "geometry/curve.h"
@@ -9,6 +10,7 @@
 #include "render/animation_pos.h"
 #include "render/layer_info.h"
 #include "render/mesh_info.h"
+#include "render/stroke_walk.h"
 
 namespace tl {
 
@@ -16,6 +18,7 @@ class Material;
 class Node;
 class Stroke;
 struct DrawingRecord;
+struct TouchInfo;
 
 // One layer of one stroke: the draw pieces of the part of the stroke this layer shows, the
 // animation state that decides that part, and its opacity fade. Pieces come from the frame
@@ -76,6 +79,10 @@ class StrokeLayer {
   // Texture coordinates of one mesh; returns the u reached at its far end (LocalFixed) or its
   // start (LocalMobile), startU otherwise.
   static float BuildTexCoord(MeshInfo& toMesh, LayerInfo::MapType mapType, float startU);
+  // The same with the u steps of the ribbon's leading pairs already known (one per pair, the
+  // first unused).
+  static float BuildTexCoord(MeshInfo& toMesh, std::span<const float> knownSteps,
+                             LayerInfo::MapType mapType, float startU);
   // Texture coordinates of the pieces from startDraw (clamped) to the last.
   void BuildTexCoord(int startDraw);
   // Every vertex white at the current opacity.
@@ -110,13 +117,14 @@ class StrokeLayer {
   // ---- Animation ----
   // One frame of this layer: waits, animates by draw type, then the visibility rules. dt is
   // the frame time left for this stroke and is reduced by what the layer uses; true when the
-  // glyph may go on to the next stroke in this frame.
-  bool Advance(float& dt, Node* node);
+  // glyph may go on to the next stroke in this frame. `touch` is the frame's pointer sample.
+  bool Advance(float& dt, Node* node, const TouchInfo& touch);
   // The static, automatic, guide and replay layers; true when the layer does not hold the
   // frame.
   bool Animate(float& dt, bool forward);
-  // One frame of tracing; true, with dt untouched, once this stroke is traced.
-  bool InputAnimate(float& dt, Node* node);
+  // One frame of tracing by the frame's touch; true, with dt untouched, once this stroke is
+  // traced.
+  bool InputAnimate(float& dt, Node* node, const TouchInfo& touch);
   // The pause of the demonstration between two strokes (either may be none).
   float GetStrokeChangeTime(const Stroke* from, const Stroke* to) const;
 
@@ -173,6 +181,34 @@ class StrokeLayer {
   int lastIndex() const;
 
  private:
+  // What one ribbon build walks.
+  struct RibbonSpec {
+    const CurveList* curves;
+    AnimationPos to;
+    float h, segmentLength, maxLength;
+    bool forward;
+    int segments;
+  };
+  // Where a ribbon build has got to: the piece being built, the head and the pair there.
+  struct RibbonHead {
+    DrawInfo* draw = nullptr;
+    AnimationPos pos;
+    Vec3 centre, normal;
+    float length = 0;
+  };
+  // A new piece at the head: its first cap and pair.
+  void OpenPiece(const RibbonSpec& spec, RibbonHead& head);
+  // The piece's last cap at the head.
+  void ClosePiece(const RibbonSpec& spec, RibbonHead& head);
+  // Walks from the head to the target, splitting at corners, and closes the last piece.
+  void WalkRibbon(const RibbonSpec& spec, RibbonHead& head);
+  // Whether this build can start from the stroke's walk (building the walk when needed): a
+  // forward build of this layer's stroke from its start without a length limit.
+  bool UsesWalk(const CurveList& curves, AnimationPos fromPos, float h, float segmentLength,
+                float maxLength, bool forward);
+  // The walk's pieces and pairs before the target; the head is left at the last one copied.
+  void CopyWalk(const RibbonSpec& spec, RibbonHead& head);
+
   bool AnimateStatic(float& dt);
   bool AnimateAuto(float& dt);
   bool AnimateGuide(float& dt);
@@ -181,6 +217,32 @@ class StrokeLayer {
   // Tracing: the traced part rebuilt from tail to head, and one finger sample recorded.
   void RebuildTraced();
   void RecordSample(Vec3 q, float signedDist, Vec3 tangent, float maxDist, bool newTouch);
+
+  // What one frame of tracing finds out about the finger, filled in by its steps in order.
+  struct FingerStep {
+    float maxDist = 0;                // half the tolerance band
+    bool accepted = false;            // the touch counts for this layer
+    bool newTouch = false;            // the finger went down on the world this frame
+    bool wasAdvancing = false;        // the head followed the finger in the previous frame
+    Vec3 finger, prevFinger, motion;  // glyph-local, z 0
+    Vec3 pen;                         // the finger drawn towards the path by the assist
+    Vec3 onPath, tangent;             // the head's point and direction on the path
+    float dist = 0;                   // of the pen from the path
+    float side = 1;                   // -1 or 1: the side of the path the pen is on
+    bool completed = false;           // the stroke was finished this frame
+  };
+  // The steps of one tracing frame: whether the touch counts (and the drawing clock), where
+  // the finger leads the head, whether the stroke's end is reached, then either keeping the
+  // trace (rebuilt, with its sounds and sample) or counting a mistake, and the head receding.
+  FingerStep AcceptTouch(const TouchInfo& touch, float dt);
+  void FollowFinger(FingerStep& step, const TouchInfo& touch, const Node* node, float dt);
+  void JudgeStrokeEnd(FingerStep& step, const TouchInfo& touch);
+  bool NearTheEnd(const FingerStep& step) const;
+  bool RunsOnInto(const Stroke& next, const FingerStep& step) const;
+  void KeepTrace(const FingerStep& step);
+  void PlayProgressSounds();
+  void CountMistake(const FingerStep& step);
+  void Recede(float dt);
   void PlaceCheckPoint(Node* checkPoint, const StrokeLayer& traced);
   // Gives one piece back: to the frame pool while it waits to be drawn, else to the spares.
   void ReleaseDraw(std::unique_ptr<DrawInfo> draw);
@@ -190,6 +252,9 @@ class StrokeLayer {
   void PlaceHand(Node* hand, Node* node) const;
 
   std::vector<std::unique_ptr<DrawInfo>> m_Draws;
+  // The stroke's whole forward walk for the last half width and step built with; pieces copy
+  // from it, so it is cleared only together with them (Setup, Clear).
+  StrokeWalk m_walk;
   // Cleared pieces whose meshes are not waiting to be drawn: the next rebuild takes these
   // first, so a layer that rebuilds every frame reuses its own pieces in place.
   std::vector<std::unique_ptr<DrawInfo>> m_spare;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/stroke.h"
 #include "platform/time.h"
+#include "render/stroke.h"
 #include "render/stroke_layer.h"
 #include "util/frame_pool.h"
 

@@ -13,13 +13,13 @@
 #include "exercise/exercise_player.h"
 #include "exercise/exercise_report.h"
 #include "exercise/input_script.h"
-#include "geometry/stroke.h"
 #include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/node.h"
 #include "platform/platform.h"
 #include "platform/time.h"
 #include "render/letter.h"
+#include "render/stroke.h"
 #include "render/stroke_layer.h"
 
 namespace {

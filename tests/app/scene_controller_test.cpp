@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/fps_display.h"
 #include "app/scene_controller.h"
 #include "platform/analytics.h"
 #include "platform/debug_overlay.h"
@@ -13,7 +14,6 @@
 #include "platform/time.h"
 #include "support/paths.h"
 #include "util/debug_helper.h"
-#include "util/fps_display.h"
 
 namespace tl {
 namespace {

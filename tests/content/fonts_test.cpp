@@ -60,7 +60,7 @@ class ShippedFonts : public ::testing::Test {
   DataTable m_data;
 };
 
-std::vector<Vec3> Samples(const Stroke& stroke) {
+std::vector<Vec3> Samples(const StrokePath& stroke) {
   std::vector<Vec3> pts;
   for (const auto& curve : stroke.curves())
     for (int i = 0; i <= 16; ++i) pts.push_back(curve->GetPosition(float(i) / 16));

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -64,6 +65,33 @@ TEST_F(AppScriptTest, ACleanTraceReportsACompletedGlyphWithoutMistakes) {
     EXPECT_LT(j["posDeviation"].get<double>(), 0.1);
   }
   std::filesystem::remove_all(out);
+}
+
+// glyphdump's plain output, piped into make_trace.py, is a clean trace of its glyph in every set:
+// capitals (one with sharp corners), small letters (a set that sits higher), a descender,
+// digits and signs.
+TEST_F(AppScriptTest, TracesMadeFromTheFontCompleteInEveryGlyphSet) {
+  if (!std::filesystem::exists(test::BinaryDir() + "/glyphdump"))
+    GTEST_SKIP() << "glyphdump is not built";
+  const std::string dir = MakeTempFolder("traceling-font-trace-");
+  for (const char* glyph : {"N_4E", "b_62", "g_67", "3_33", "?_3F"}) {
+    SCOPED_TRACE(glyph);
+    const std::string script = dir + "/trace.json", report = dir + "/report.json";
+    const std::string make = test::BinaryDir() + "/glyphdump " + test::SourceDir() +
+                             "/assets/Fonts/ZB_F.svg '" + glyph + "' | python3 " +
+                             test::TestDataDir() + "/exercise/make_trace.py > " + script;
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    AppRun r = App(std::string("--headless --glyph '") + glyph + "' --input-script " + script +
+                   " --report " + report);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::optional<std::string> text = ReadFileText(report);
+    ASSERT_TRUE(text) << r.output;
+    nlohmann::json j = nlohmann::json::parse(*text);
+    EXPECT_EQ(j["glyph"], glyph);
+    EXPECT_EQ(j["completed"], true);
+    EXPECT_EQ(j["mistakes"], 0);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(AppScriptTest, BadScriptsAndGlyphsStopWithAMessage) {

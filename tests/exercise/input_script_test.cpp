@@ -120,6 +120,11 @@ TEST(InputScriptTest, GlyphPositionsFollowTheGlyphOnTheScreen) {
   EXPECT_FALSE(player.Next(glyph, view, phase, pixel));
   EXPECT_TRUE(player.finished());
 
+  // Script units are the font's: a glyph of a set that sits higher carries the script along.
+  glyph->m_zOffset = 1.5f;
+  EXPECT_NEAR(player.ToPixels({1, 1}, glyph, view).y, 960 - 192 + 1.5f * 192, 1e-3f);
+  EXPECT_NEAR(player.ToPixels({1, 1}, glyph, view).x, 540 + 2 * 192, 1e-3f);
+
   s.space = InputScript::Space::Pixels;
   EXPECT_EQ(InputScriptPlayer(s).ToPixels({10, 20}, glyph, view), Vec2(10, 20));
 }

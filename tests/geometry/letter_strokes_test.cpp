@@ -34,7 +34,7 @@ Vec3 G(float x, float y, float v = 0) {
   return {(x - 512) / 100.5f, v + (571 - y) / 100.5f, 0};
 }
 
-std::string Kinds(const Stroke& s) {
+std::string Kinds(const StrokePath& s) {
   std::string out;
   for (const auto& c : s.curves()) out += std::string(CurveKindName(c->kind())) + " ";
   return out;
@@ -51,7 +51,7 @@ TEST(LetterStrokesTest, MoveThenZIsADotAtThePen) {
 TEST(LetterStrokesTest, AFurtherMoveDoesNotLiftThePen) {
   LetterStrokes s = LoadLetterStrokes(Glyph({"M 0 0 L 10 0 M 50 50 L 60 60"}), 0, "");
   ASSERT_EQ(s.strokes.size(), 1u);
-  const Stroke& stroke = *s.strokes[0];
+  const StrokePath& stroke = *s.strokes[0];
   ASSERT_EQ(stroke.curves().size(), 2u);
   auto second = ControlPoints(*stroke.curves()[1]);
   ExpectNear(second[0], G(10, 0));

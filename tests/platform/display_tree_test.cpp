@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/resource_store.h"
-#include "util/debug_helper.h"
 #include "platform/fields.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/node.h"
+#include "platform/resource_store.h"
 #include "platform/scene_loader.h"
 #include "platform/time.h"
 #include "support/paths.h"
+#include "util/debug_helper.h"
 
 namespace tl {
 namespace {
@@ -113,6 +113,31 @@ TEST_F(DisplayTreeTest, ReferencesReadNoneAtOnceButMemoryLastsToTheEndOfTheFrame
   Engine engine(scene);
   engine.Frame(0.016f);
   EXPECT_EQ(scene.pendingReleaseCount(), 0u);
+}
+
+// Whichever sibling goes, the others keep their order; a scene tears its roots down last first.
+TEST_F(DisplayTreeTest, DestroyingAnySiblingKeepsTheOthersInOrder) {
+  auto names = [](int count, auto at) {
+    std::string all;
+    for (int i = 0; i < count; ++i) all += at(i)->name();
+    return all;
+  };
+  Node* parent = scene.CreateRoot("p");
+  std::vector<Node*> children;
+  for (const char* n : {"a", "b", "c", "d", "e"}) children.push_back(parent->CreateChild(n));
+  for (Node* gone : {children[2], children[0], children[4]}) Node::Destroy(gone);
+  EXPECT_EQ(names(parent->childCount(), [&](int i) { return parent->child(i); }), "bd");
+  EXPECT_EQ(children[3]->siblingIndex(), 1);
+
+  {
+    Scene owned;
+    for (const char* n : {"x", "y", "z"}) owned.CreateRoot(n)->AddBehaviour<Probe>()->m_label = n;
+    Node::Destroy(owned.root(1));
+    EXPECT_EQ(names(owned.rootCount(), [&](int i) { return owned.root(i); }), "xz");
+    g_calls.clear();
+  }
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"OnDisable z", "OnDestroy z", "OnDisable x", "OnDestroy x"}));
 }
 
 TEST_F(DisplayTreeTest, FrameRunsStartThenFixedStepsThenUpdateAndCapsTheFrameTime) {

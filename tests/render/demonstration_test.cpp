@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio/sound_player.h"
+#include "input/touch_input.h"
 #include "platform/audio_source.h"
 #include "render_fixture.h"
 
@@ -18,22 +19,6 @@ constexpr float kDt = 0.0625f;
 
 class DemonstrationTest : public test::GlyphTest {
  protected:
-  // A glyph of exact polylines (one point: a dot), demonstrated by its layer `demoIndex`.
-  Letter* Polylines(std::vector<std::vector<Vec3>> strokes, std::vector<LayerInfo> layers) {
-    Letter* l = MakeGlyph("", std::move(layers));
-    l->m_fontSVG = nullptr;
-    for (const auto& pts : strokes) {
-      auto s = std::make_unique<Stroke>();
-      if (pts.size() == 1) {
-        s->AddPoint(pts[0]);
-      } else {
-        s->MoveTo(pts[0]);
-        for (size_t i = 1; i < pts.size(); ++i) s->AddLine(pts[i]);
-      }
-      l->m_strokeList.push_back(std::move(s));
-    }
-    return Activate(l);
-  }
   static LayerInfo Demo(float speed = 2) {
     LayerInfo d = MakeLayer(DrawType::AutoAnimated);
     d.m_autoAnimatedParams.m_AnimSpeed = speed;
@@ -224,7 +209,7 @@ TEST_F(DemonstrationTest, LayerWaitingForTheTracingDoesNothingAndHoldsNoStroke) 
   EXPECT_TRUE(Layer(l, 1, 0)->draws().empty());
   EXPECT_TRUE(Layer(l, 1, 2)->AnimationStarted(true));  // the demonstration went on
   float dt = kDt;
-  EXPECT_TRUE(l->m_strokeList[0]->Advance(0, dt));
+  EXPECT_TRUE(l->m_strokeList[0]->Advance(0, dt, TouchInfo()));
   EXPECT_EQ(dt, kDt);
 
   // Once every stroke is traced the outline appears.

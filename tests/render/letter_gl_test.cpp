@@ -15,6 +15,7 @@
 #include "render/letter.h"
 #include "render/stroke_layer.h"
 #include "sdl/gl_fixture.h"
+#include "support/layers.h"
 #include "support/paths.h"
 
 namespace tl {
@@ -23,28 +24,6 @@ namespace {
 using DrawType = LayerInfo::DrawType;
 
 class LetterGlTest : public test::GlTest {};
-
-LayerInfo Layer(DrawType type, const char* material, float weight, float z) {
-  LayerInfo l;
-  l.m_drawType = type;
-  l.m_material = Material::LoadResource(material);
-  l.m_weight = weight;
-  l.m_mapType = LayerInfo::MapType::LocalFixed;
-  l.m_headsMapType = LayerInfo::MapType::LocalFixed;
-  l.m_Offset = {0, 0, z};
-  return l;
-}
-
-// Counts pixels within a few steps of the material colour drawn at full strength.
-int CountNear(const Texture& t, Rgba c, int tolerance) {
-  int n = 0;
-  for (int y = 0; y < t.height(); ++y)
-    for (int x = 0; x < t.width(); ++x)
-      n += test::Near(test::PixelAt(t, x, y),
-                      {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f), 255},
-                      tolerance);
-  return n;
-}
 
 TEST_F(LetterGlTest, GlyphMidDemonstrationShowsOutlineDrawnPartGuideLinesAndHand) {
   Time::Reset();
@@ -64,8 +43,10 @@ TEST_F(LetterGlTest, GlyphMidDemonstrationShowsOutlineDrawnPartGuideLinesAndHand
   sprite->m_sprite = Picture::LoadResource("Art/hand");
   sprite->m_material = Material::LoadResource("Materials/Sprite");
 
-  LayerInfo outline = Layer(DrawType::Static, "Materials/Outline", 0.6f, 0.1f);
-  LayerInfo demo = Layer(DrawType::AutoAnimated, "Materials/Demo", 0.5f, 0);
+  LayerInfo outline = test::AssetLayer(DrawType::Static, "Materials/Outline", 0.6f, 0.1f,
+                                       LayerInfo::MapType::LocalFixed);
+  LayerInfo demo = test::AssetLayer(DrawType::AutoAnimated, "Materials/Demo", 0.5f, 0,
+                                    LayerInfo::MapType::LocalFixed);
   demo.m_handPointer = hand;
   ASSERT_TRUE(outline.m_material && demo.m_material);
 
@@ -99,8 +80,8 @@ TEST_F(LetterGlTest, GlyphMidDemonstrationShowsOutlineDrawnPartGuideLinesAndHand
   Graphics::ClearSubmissions();
   EXPECT_TRUE(target->WritePng(test::BinaryDir() + "/glyph_demo.png"));
 
-  EXPECT_GT(CountNear(*target, demo.m_material->color, 12), 200);
-  EXPECT_GT(CountNear(*target, outline.m_material->color, 12), 200);
+  EXPECT_GT(test::CountNear(*target, demo.m_material->color, 12), 200);
+  EXPECT_GT(test::CountNear(*target, outline.m_material->color, 12), 200);
   ASSERT_NE(letter->m_Layers[1].handPointerInst(), nullptr);
   EXPECT_TRUE(letter->m_Layers[1].handPointerInst()->activeInHierarchy());
 }

@@ -65,6 +65,25 @@ class GlyphTest : public ::testing::Test {
     letter->node()->SetActive(true);
     return letter;
   }
+  // An active glyph of exact polylines (one point: a dot) with these layers, playing its sounds
+  // on `sound` (none: silent).
+  Letter* Polylines(std::vector<std::vector<Vec3>> strokes, std::vector<LayerInfo> layers,
+                    SoundPlayer* sound = nullptr) {
+    Letter* l = MakeGlyph("", std::move(layers));
+    l->m_fontSVG = nullptr;
+    for (const auto& pts : strokes) {
+      auto s = std::make_unique<Stroke>();
+      if (pts.size() == 1) {
+        s->AddPoint(pts[0]);
+      } else {
+        s->MoveTo(pts[0]);
+        for (size_t i = 1; i < pts.size(); ++i) s->AddLine(pts[i]);
+      }
+      l->m_strokeList.push_back(std::move(s));
+    }
+    l->m_soundPlayer = sound;
+    return Activate(l);
+  }
   // One frame as the engine runs it: the clock, the glyph's update, the end of the frame.
   void Frame(Letter* letter, float dt) {
     Graphics::ClearSubmissions();

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <memory>
 
-#include "geometry/stroke.h"
 #include "platform/graphics.h"
 #include "platform/node.h"
 #include "platform/time.h"
+#include "render/stroke.h"
 #include "render/stroke_layer.h"
 #include "render_fixture.h"
 #include "sdl/gl_fixture.h"

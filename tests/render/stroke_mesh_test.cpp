@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "geometry/stroke.h"
 #include "platform/graphics.h"
 #include "platform/time.h"
 #include "render/animation_pos.h"
 #include "render/mesh_info.h"
+#include "render/stroke.h"
 #include "render/stroke_layer.h"
 #include "render_fixture.h"
 
@@ -54,7 +54,8 @@ TEST(StrokeMeshTest, StraightStrokeIsOnePieceWithSixteenSegmentCapsAndAPairEvery
   }
   for (size_t i = 22; i < v.size(); ++i) EXPECT_NEAR(v[i].x, 1, 1e-5f);
   EXPECT_EQ(d.m_strokeMesh.m_triangleList.size(), 3 * (v.size() - 2));
-  EXPECT_EQ(d.m_strokeMesh.m_normalList.size(), v.size());
+  // No backend reads normals of a flat stroke: none are made.
+  EXPECT_TRUE(d.m_strokeMesh.m_normalList.empty());
 
   // The start cap bulges backwards, the end cap forwards, both of radius 0.25.
   for (const Vec3& p : d.m_beginMesh.m_vertexList) {
@@ -309,7 +310,6 @@ TEST(TexCoordTest, RoundedHeadSplitsTheCapOnceWithACopyOfTheMiddleVertex) {
   ASSERT_EQ(cap.vertexCount(), 19);
   EXPECT_EQ(cap.m_vertexList[18], cap.m_vertexList[9]);
   EXPECT_EQ(cap.m_colorList.size(), 19u);
-  EXPECT_EQ(cap.m_normalList.size(), 19u);
   // The triangle after vertex 9 now starts at the copy.
   EXPECT_EQ(cap.m_triangleList[3 * 9 - 2], 18u);
   EXPECT_EQ(cap.m_uvList[0], Vec2(0.7f, 0.5f));
@@ -321,17 +321,16 @@ TEST(TexCoordTest, RoundedHeadSplitsTheCapOnceWithACopyOfTheMiddleVertex) {
   EXPECT_EQ(cap.m_uvList[9].y, 0);
 }
 
-TEST(MeshInfoTest, UpdateVerticesKeepsExactlyOneNormalPerVertex) {
+TEST(MeshInfoTest, UpdateVerticesRecomputesTheBoundsAndMarksTheMeshChanged) {
   MeshInfo m(MeshInfo::TesselationType::Mesh);
   m.m_vertexList = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
-  m.m_normalList = {{1, 0, 0}};
+  const uint64_t version = m.m_mesh.version();
   m.UpdateVertices();
-  ASSERT_EQ(m.m_normalList.size(), 3u);
-  EXPECT_EQ(m.m_normalList[2], Vec3(0, 0, -1));
+  EXPECT_NE(m.m_mesh.version(), version);
   EXPECT_EQ(m.m_mesh.bounds().max(), Vec3(1, 1, 0));
   m.m_vertexList.pop_back();
   m.UpdateVertices();
-  EXPECT_EQ(m.m_normalList.size(), 2u);
+  EXPECT_EQ(m.m_mesh.bounds().max(), Vec3(1, 0, 0));
   m.BuildColors({1, 0, 0, 1});
   m.UpdateOpacity(0.25f);
   EXPECT_EQ(m.m_colorList[1], Rgba(1, 0, 0, 0.25f));

@@ -33,22 +33,9 @@ class TracingTest : public GlyphTest {
     GlyphTest::TearDown();
   }
 
-  // A glyph of exact polylines (one point: a dot).
+  // A glyph of exact polylines (one point: a dot) that plays its sounds on the test's player.
   Letter* Polylines(std::vector<std::vector<Vec3>> strokes, std::vector<LayerInfo> layers) {
-    Letter* l = MakeGlyph("", std::move(layers));
-    l->m_fontSVG = nullptr;
-    for (const auto& pts : strokes) {
-      auto s = std::make_unique<Stroke>();
-      if (pts.size() == 1) {
-        s->AddPoint(pts[0]);
-      } else {
-        s->MoveTo(pts[0]);
-        for (size_t i = 1; i < pts.size(); ++i) s->AddLine(pts[i]);
-      }
-      l->m_strokeList.push_back(std::move(s));
-    }
-    l->m_soundPlayer = m_player.get();
-    return Activate(l);
+    return GlyphTest::Polylines(std::move(strokes), std::move(layers), m_player.get());
   }
   // The tracing layer with sounds on every event.
   LayerInfo Tracing() {

@@ -15,6 +15,7 @@
 #include "render/letter.h"
 #include "render/stroke_layer.h"
 #include "sdl/gl_fixture.h"
+#include "support/layers.h"
 #include "support/paths.h"
 #include "support/trace_synth.h"
 
@@ -22,29 +23,9 @@ namespace tl {
 namespace {
 
 using DrawType = LayerInfo::DrawType;
+constexpr LayerInfo::MapType kRounded = LayerInfo::MapType::RoundedHead;
 
 class TracingGlTest : public test::GlTest {};
-
-LayerInfo Layer(DrawType type, const char* material, float weight, float z) {
-  LayerInfo l;
-  l.m_drawType = type;
-  l.m_material = Material::LoadResource(material);
-  l.m_weight = weight;
-  l.m_mapType = LayerInfo::MapType::LocalFixed;
-  l.m_headsMapType = LayerInfo::MapType::RoundedHead;
-  l.m_Offset = {0, 0, z};
-  return l;
-}
-
-int CountNear(const Texture& t, Rgba c, int tolerance) {
-  int n = 0;
-  for (int y = 0; y < t.height(); ++y)
-    for (int x = 0; x < t.width(); ++x)
-      n += test::Near(test::PixelAt(t, x, y),
-                      {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f), 255},
-                      tolerance);
-  return n;
-}
 
 TEST_F(TracingGlTest, TracedAndReplayedGlyphShowsOutlineTraceAndRecord) {
   Time::Reset();
@@ -58,12 +39,15 @@ TEST_F(TracingGlTest, TracedAndReplayedGlyphShowsOutlineTraceAndRecord) {
   camera->m_backgroundColor = {1, 1, 1, 1};
   camera->targetTexture = target;
 
-  LayerInfo outline = Layer(DrawType::Static, "Materials/Outline", 0.62f, 0.4f);
-  LayerInfo tracing = Layer(DrawType::InputAnimated, "Materials/Trace", 0.5f, 0.1f);
+  LayerInfo outline =
+      test::AssetLayer(DrawType::Static, "Materials/Outline", 0.62f, 0.4f, kRounded);
+  LayerInfo tracing =
+      test::AssetLayer(DrawType::InputAnimated, "Materials/Trace", 0.5f, 0.1f, kRounded);
   tracing.m_inputAnimatedParams.m_ForwardSpeed = 6;
   tracing.m_inputAnimatedParams.m_BackwardSpeed = 0;
   tracing.m_inputAnimatedParams.m_TouchMaxDist = 2;
-  LayerInfo replay = Layer(DrawType::DrawingRecordAnimation, "Materials/Replay", 0.2f, 0);
+  LayerInfo replay =
+      test::AssetLayer(DrawType::DrawingRecordAnimation, "Materials/Replay", 0.2f, 0, kRounded);
   replay.Apply(DrawingRecordAnimation::RealTime);
   replay.m_drawingRecordAnimationParams.m_materialColor = {0.15f, 0.35f, 0.9f, 1};
   replay.m_drawingRecordAnimationParams.m_failColor = {0.95f, 0.15f, 0.1f, 1};
@@ -104,9 +88,10 @@ TEST_F(TracingGlTest, TracedAndReplayedGlyphShowsOutlineTraceAndRecord) {
   EXPECT_TRUE(target->WritePng(test::BinaryDir() + "/glyph_trace.png"));
 
   EXPECT_TRUE(letter->m_strokeList[0]->GetLayerStroke(1)->AnimationFinished(true));
-  EXPECT_GT(CountNear(*target, tracing.m_material->color, 16), 300);
-  EXPECT_GT(CountNear(*target, outline.m_material->color, 16), 300);
-  EXPECT_GT(CountNear(*target, replay.m_drawingRecordAnimationParams.m_materialColor, 24), 100);
+  EXPECT_GT(test::CountNear(*target, tracing.m_material->color, 16), 300);
+  EXPECT_GT(test::CountNear(*target, outline.m_material->color, 16), 300);
+  EXPECT_GT(test::CountNear(*target, replay.m_drawingRecordAnimationParams.m_materialColor, 24),
+            100);
 }
 
 }  // namespace

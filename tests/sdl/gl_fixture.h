@@ -109,5 +109,13 @@ inline bool Near(const Px& a, const Px& b, int tolerance = 3) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
          std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
 }
+// Pixels within `tolerance` steps of the colour c drawn at full strength.
+inline int CountNear(const Texture& t, Rgba c, int tolerance) {
+  const Px want{int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f), 255};
+  int n = 0;
+  for (int y = 0; y < t.height(); ++y)
+    for (int x = 0; x < t.width(); ++x) n += Near(PixelAt(t, x, y), want, tolerance);
+  return n;
+}
 
 }  // namespace tl::test

@@ -74,6 +74,35 @@ TEST_F(SdlInputTest, FirstFingerGoesThroughItsPhases) {
   }
 }
 
+// A fed finger (a script's) is already in drawable pixels and goes through the same phases as
+// SDL's fingers; a real finger that is down first keeps the touch.
+TEST_F(SdlInputTest, AFedFingerIsTakenInPixelsAsOneMoreFinger) {
+  using P = TouchSample::Phase;
+  input.BeginFrame();
+  input.ApplyTouch({P::None, {1, 1}});
+  EXPECT_EQ(input.touchCount(), 0);
+  input.ApplyTouch({P::Began, {333.5f, 1234.25f}});
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(input.GetTouch(0).position, Vec2(333.5f, 1234.25f));
+  input.BeginFrame();
+  input.ApplyTouch({P::Moved, {340, 1200}});
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(input.GetTouch(0).position, Vec2(340, 1200));
+  input.BeginFrame();
+  input.ApplyTouch({P::Ended, {341, 1190}});
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+  input.BeginFrame();
+  EXPECT_EQ(input.touchCount(), 0);
+
+  Frame({{K::FingerDown, 0.5f, 0.5f, 1}});
+  input.ApplyTouch({P::Began, {10, 10}});
+  input.BeginFrame();
+  input.ApplyTouch({P::Moved, {20, 20}});
+  EXPECT_EQ(input.GetTouch(0).position, Vec2(540, 960));
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+}
+
 TEST_F(SdlInputTest, KeyReleaseLastsOneFrame) {
   PointerEvent escape{K::KeyUp};
   escape.key = Key::Escape;

@@ -6,10 +6,11 @@
 
 namespace {
 std::atomic<std::size_t> g_count{0};
-std::atomic<bool> g_counting{false};
+// Count() when the measured stretch began.
+std::atomic<std::size_t> g_mark{0};
 
 void* Allocate(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_count.fetch_add(1, std::memory_order_relaxed);
+  g_count.fetch_add(1, std::memory_order_relaxed);
   void* p = std::malloc(size ? size : 1);
   if (!p) throw std::bad_alloc();
   return p;
@@ -38,15 +39,13 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace tl::test {
 
 std::size_t AllocCounter::Count() {
-  return g_count.load();
+  return g_count.load(std::memory_order_relaxed);
 }
 void AllocCounter::Begin() {
-  g_count = 0;
-  g_counting = true;
+  g_mark = Count();
 }
 std::size_t AllocCounter::End() {
-  g_counting = false;
-  return g_count.load();
+  return Count() - g_mark.load();
 }
 
 }  // namespace tl::test

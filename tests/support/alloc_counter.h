@@ -4,14 +4,16 @@
 
 namespace tl::test {
 
-// Heap allocations counted by the replaced global operator new of this test binary. Only
-// binaries built from *_alloc_test.cpp link the counter.
+// Heap allocations counted by the replaced global operator new of this binary. Only binaries
+// that link alloc_counter.cpp replace it: the tests built from *_alloc_test.cpp and the
+// benchmarks.
 struct AllocCounter {
+  // Allocations in this process so far.
   static std::size_t Count();
-  // Counting is switched on only inside a measured stretch, so gtest's own bookkeeping is not
-  // counted.
+  // A measured stretch: End gives the allocations since Begin, so the test framework's own
+  // bookkeeping around the stretch is not counted.
   static void Begin();
-  static std::size_t End();  // allocations since Begin
+  static std::size_t End();
 };
 
 }  // namespace tl::test

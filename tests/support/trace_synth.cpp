@@ -4,10 +4,10 @@
 #include <cmath>
 #include <random>
 
-#include "geometry/stroke.h"
 #include "platform/camera.h"
 #include "platform/node.h"
 #include "render/letter.h"
+#include "render/stroke.h"
 
 namespace tl::test {
 

@@ -193,7 +193,7 @@ async function runDevice(browser, base, device, options) {
       fail('the report is not of A with its 3 strokes: ' + JSON.stringify(report));
     if (options.shots) {
       fs.mkdirSync(options.shots, { recursive: true });
-      await page.screenshot({ path: path.join(options.shots, device.name + '-traced.png') });
+      await page.screenshot({ path: path.join(options.shots, device.name + '-traced.png'), scale: 'css' });
     }
 
     // Everything saved so far must be in the browser's storage when the page comes back.
@@ -206,7 +206,8 @@ async function runDevice(browser, base, device, options) {
       fail('the progress changed over a reload: before ' + JSON.stringify(before) +
            ', after ' + JSON.stringify(after));
     if (options.shots)
-      await page.screenshot({ path: path.join(options.shots, device.name + '-reloaded.png') });
+      await page.screenshot({ path: path.join(options.shots, device.name + '-reloaded.png'),
+                            scale: 'css' });
 
     return { device: device.name, viewport: device.viewport, scale: device.deviceScaleFactor,
              firstFrameMs: started.firstFrameAt, awaitsFingerMs: awaitsFingerAt,

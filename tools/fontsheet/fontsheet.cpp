@@ -143,7 +143,7 @@ void Add(std::string& out, const char* fmt, ...) {
 }
 
 // A stroke as a polyline, for drawing and for placing arrows by arc length.
-std::vector<Vec3> Polyline(const tl::Stroke& stroke) {
+std::vector<Vec3> Polyline(const tl::StrokePath& stroke) {
   std::vector<Vec3> pts;
   for (const auto& curve : stroke.curves()) {
     int steps = curve->kind() == tl::CurveKind::Line ? 1 : 24;

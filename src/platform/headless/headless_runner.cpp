@@ -5,19 +5,27 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/scripted_input.h"
+#include "platform/touch_feed.h"
 
 namespace tl {
 
 HeadlessRunner::HeadlessRunner(HeadlessPlatform& platform, Scene& scene, float dt)
     : m_platform(platform), m_engine(scene), m_dt(dt) {
   Engine::Hooks hooks;
-  hooks.pollEvents = [this] { m_platform.scriptedInput().Poll(); };
+  hooks.pollEvents = [this] { PollInput(); };
   hooks.beginOverlay = [this] { m_platform.overlay->BeginFrame(); };
   hooks.render = [this] {
     if (m_platform.audio) m_platform.audio->Advance(m_dt);
     Graphics::RenderFrame();
   };
   m_engine.SetHooks(std::move(hooks));
+}
+
+void HeadlessRunner::PollInput() {
+  ScriptedPointerInput& input = m_platform.scriptedInput();
+  TouchSample sample;
+  if (m_feed && m_feed->NextTouch(sample)) input.Push(sample);
+  input.Poll();
 }
 
 void HeadlessRunner::Frame() {

@@ -3,17 +3,15 @@
 #include <deque>
 
 #include "platform/input.h"
+#include "platform/touch_sample.h"
 
 namespace tl {
 
 // Pointer input played from a script: one sample per frame, as a finger or as the mouse.
 class ScriptedPointerInput : public PointerInput {
  public:
-  enum class Phase { None = 0, Began = 1, Moved = 2, Ended = 3 };
-  struct Sample {
-    Phase phase = Phase::None;
-    Vec2 position;
-  };
+  using Phase = TouchSample::Phase;
+  using Sample = TouchSample;
 
   bool asMouse = false;
 

@@ -91,7 +91,6 @@ void SdlPointerInput::HandleEvent(const SDL_Event& e) {
 
 void SdlPointerInput::Apply(const PointerEvent& e) {
   using K = PointerEvent::Kind;
-  const Vec2 finger{e.x * float(m_pixelW), (1 - e.y) * float(m_pixelH)};
   switch (e.kind) {
     case K::MouseMove:
       m_mouse = FromWindow(e.x, e.y);
@@ -113,31 +112,54 @@ void SdlPointerInput::Apply(const PointerEvent& e) {
       }
       break;
     case K::FingerDown:
-      if (m_touchActive) break;  // only the first finger counts
-      m_touchActive = true;
-      m_touchEndPending = false;
-      m_fingerId = e.finger;
-      m_touch.fingerId = 0;
-      m_touch.phase = TouchPhase::Began;
-      m_touch.position = finger;
-      break;
     case K::FingerMove:
-      if (!m_touchActive || e.finger != m_fingerId) break;
-      m_touch.position = finger;
-      if (m_touch.phase == TouchPhase::Stationary) m_touch.phase = TouchPhase::Moved;
-      break;
     case K::FingerUp:
-      if (!m_touchActive || e.finger != m_fingerId) break;
-      m_touch.position = finger;
-      if (m_touch.phase == TouchPhase::Began)
-        m_touchEndPending = true;
-      else
-        m_touch.phase = TouchPhase::Ended;
+      Finger(e.kind, {e.x * float(m_pixelW), (1 - e.y) * float(m_pixelH)}, e.finger);
       break;
     case K::KeyUp:
       m_keysUp |= 1u << int(e.key);
       break;
   }
+}
+
+void SdlPointerInput::Finger(PointerEvent::Kind kind, Vec2 pixel, int64_t finger) {
+  using K = PointerEvent::Kind;
+  switch (kind) {
+    case K::FingerDown:
+      if (m_touchActive) break;  // only the first finger counts
+      m_touchActive = true;
+      m_touchEndPending = false;
+      m_fingerId = finger;
+      m_touch.fingerId = 0;
+      m_touch.phase = TouchPhase::Began;
+      m_touch.position = pixel;
+      break;
+    case K::FingerMove:
+      if (!m_touchActive || finger != m_fingerId) break;
+      m_touch.position = pixel;
+      if (m_touch.phase == TouchPhase::Stationary) m_touch.phase = TouchPhase::Moved;
+      break;
+    case K::FingerUp:
+      if (!m_touchActive || finger != m_fingerId) break;
+      m_touch.position = pixel;
+      if (m_touch.phase == TouchPhase::Began)
+        m_touchEndPending = true;
+      else
+        m_touch.phase = TouchPhase::Ended;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPointerInput::ApplyTouch(const TouchSample& sample) {
+  using K = PointerEvent::Kind;
+  using P = TouchSample::Phase;
+  if (sample.phase == P::None) return;
+  const K kind = sample.phase == P::Began   ? K::FingerDown
+                 : sample.phase == P::Moved ? K::FingerMove
+                                            : K::FingerUp;
+  Finger(kind, sample.position, kFedFinger);
 }
 
 }  // namespace tl

@@ -4,6 +4,7 @@
 
 #include "platform/input.h"
 #include "platform/sdl/pointer_event.h"
+#include "platform/touch_sample.h"
 
 union SDL_Event;
 
@@ -18,6 +19,9 @@ class SdlPointerInput : public PointerInput {
   // Picks the events that matter (left button, first finger, known keys) and applies them.
   void HandleEvent(const SDL_Event& e);
   void Apply(const PointerEvent& e);
+  // A finger from outside SDL's events, already in drawable pixels; it is one more finger,
+  // so a real one that is down first keeps the touch.
+  void ApplyTouch(const TouchSample& sample);
   // Pixel size of the drawable and size of the window in SDL's coordinates (points).
   void SetScale(int pixelWidth, int pixelHeight, int windowWidth, int windowHeight);
 
@@ -31,7 +35,12 @@ class SdlPointerInput : public PointerInput {
   bool GetKeyUp(Key key) const override { return (m_keysUp >> int(key)) & 1u; }
 
  private:
+  // The id SDL's fingers are told apart from the fed one by.
+  static constexpr int64_t kFedFinger = -1;
+
   Vec2 FromWindow(float x, float y) const;
+  // A finger event at a drawable pixel.
+  void Finger(PointerEvent::Kind kind, Vec2 pixel, int64_t finger);
 
   bool m_mousePresent = true;
   Vec2 m_mouse;

@@ -12,7 +12,9 @@
 #include "platform/graphics.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_pointer_input.h"
 #include "platform/time.h"
+#include "platform/touch_feed.h"
 
 namespace tl {
 
@@ -24,7 +26,7 @@ double Seconds(uint64_t ticks) {
 
 SdlRunner::SdlRunner(SdlPlatform& platform, Scene& scene) : m_platform(platform), m_engine(scene) {
   Engine::Hooks hooks;
-  hooks.pollEvents = [this] { m_platform.PollEvents(); };
+  hooks.pollEvents = [this] { PollInput(); };
   hooks.beginOverlay = [this] { m_platform.overlay->BeginFrame(); };
   hooks.render = [] { Graphics::RenderFrame(); };
   m_engine.SetHooks(std::move(hooks));
@@ -35,6 +37,12 @@ SdlRunner::SdlRunner(SdlPlatform& platform, Scene& scene) : m_platform(platform)
 SdlRunner::~SdlRunner() {
   Graphics::SetRedrawOnlyOnChange(false);
   m_platform.Attach(nullptr);
+}
+
+void SdlRunner::PollInput() {
+  m_platform.PollEvents();
+  TouchSample sample;
+  if (m_feed && m_feed->NextTouch(sample)) m_platform.sdlInput().ApplyTouch(sample);
 }
 
 void SdlRunner::Frame() {

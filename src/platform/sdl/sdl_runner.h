@@ -8,6 +8,7 @@ namespace tl {
 
 class Scene;
 class SdlPlatform;
+class TouchFeed;
 
 // Drives the frame loop on the SDL platform with the real time between frames, or a fixed dt
 // for scripted runs, and keeps frame statistics.
@@ -28,10 +29,16 @@ class SdlRunner {
   // When > 0 the clock steps by this instead of the real time, and frames are not paced.
   float fixedDt = 0;
   const FrameTiming& lastFrame() const { return m_last; }
+  // Each frame's finger also comes from the feed, after the window's own events; the feed
+  // outlives the runner or is unset first.
+  void SetTouchFeed(TouchFeed* feed) { m_feed = feed; }
   Engine& engine() { return m_engine; }
 
  private:
+  void PollInput();
+
   SdlPlatform& m_platform;
+  TouchFeed* m_feed = nullptr;
   Engine m_engine;
   uint64_t m_lastStart = 0;
   FrameTiming m_last;

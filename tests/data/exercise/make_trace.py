@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 """Writes a clean trace of a glyph as an input script in glyph units.
 
-The strokes come from glyphdump, in writing order:
+The strokes come from glyphdump, in writing order and in the font's own units, from a file or
+piped in:
 
-  build/ci/glyphdump assets/Fonts/ZB_F.svg A_41 \
-      --table assets/Localization/ZB_F.csv --rule STANDARD_RULE > a.json
-  tests/data/exercise/make_trace.py a.json > tests/data/exercise/trace_A.json
+  build/ci/glyphdump assets/Fonts/ZB_F.svg A_41 | tests/data/exercise/make_trace.py \
+      > tests/data/exercise/trace_A.json
 
 The finger waits for the demonstration, rests on the start of each stroke, follows it at an
-even pace, rests on its end and lifts before the next one. Add --z-offset for glyphs of a set
-that sits higher (the lower-case letters).
+even pace, rests on its end and lifts before the next one. The app places the script on the
+glyph, raised by its set's vertical offset, so the same units serve every glyph of every set.
 """
 
 import argparse
@@ -55,23 +55,26 @@ def along(pts, length):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("strokes", help="glyphdump output")
+    ap.add_argument("strokes", nargs="?", default="-",
+                    help="glyphdump output (default: read from stdin)")
     ap.add_argument("--dt", type=float, default=1 / 60)
     ap.add_argument("--wait", type=float, default=8.0, help="seconds before the first touch")
     ap.add_argument("--speed", type=float, default=2.5, help="glyph units per second")
     ap.add_argument("--rest", type=int, default=6, help="frames at each end of a stroke")
     ap.add_argument("--lift", type=int, default=12, help="frames between strokes")
     ap.add_argument("--tail", type=float, default=6.0, help="seconds after the last stroke")
-    ap.add_argument("--z-offset", type=float, default=0)
     args = ap.parse_args()
 
-    with open(args.strokes) as f:
-        glyph = json.load(f)
+    if args.strokes == "-":
+        glyph = json.load(sys.stdin)
+    else:
+        with open(args.strokes) as f:
+            glyph = json.load(f)
     frames = [{"phase": "none"}] * round(args.wait / args.dt)
     step = args.speed * args.dt
 
     def at(phase, p):
-        return {"phase": phase, "x": round(p[0], 4), "y": round(p[1] + args.z_offset, 4)}
+        return {"phase": phase, "x": round(p[0], 4), "y": round(p[1], 4)}
 
     for stroke in glyph["strokes"]:
         pts = polyline(stroke)

@@ -1,4 +1,4 @@
-#include "geometry/stroke.h"
+#include "geometry/stroke_path.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@ std::vector<Vec3> ControlPoints(const Curve& c) {
   return std::vector<Vec3>(p, p + n);
 }
 
-TEST(StrokeTest, PenContinuesFromTheLastSegmentAfterAFurtherMove) {
-  Stroke s;
+TEST(StrokePathTest, PenContinuesFromTheLastSegmentAfterAFurtherMove) {
+  StrokePath s;
   s.MoveTo({1, 1, 0});
   s.AddLine({2, 1, 0});
   s.MoveTo({7, 7, 0});
@@ -22,8 +22,8 @@ TEST(StrokeTest, PenContinuesFromTheLastSegmentAfterAFurtherMove) {
   EXPECT_EQ(ControlPoints(*s.curves()[1]), (std::vector<Vec3>{{2, 1, 0}, {3, 4, 0}}));
 }
 
-TEST(StrokeTest, HorizontalAndVerticalKeepThePensOtherCoordinate) {
-  Stroke s;
+TEST(StrokePathTest, HorizontalAndVerticalKeepThePensOtherCoordinate) {
+  StrokePath s;
   s.AddQuadraticBezier({0, 0, 0}, {0, 5, 0}, {1, 2, 0});
   s.AddLineH({5, 9, 0});
   EXPECT_EQ(ControlPoints(*s.curves()[1]), (std::vector<Vec3>{{1, 2, 0}, {5, 2, 0}}));
@@ -34,9 +34,9 @@ TEST(StrokeTest, HorizontalAndVerticalKeepThePensOtherCoordinate) {
   EXPECT_EQ(s.GetLastPos(), Vec3(8, 1, 0));
 }
 
-TEST(StrokeTest, ReverseSwapsTheOrderAndTheDirectionOfEverySegment) {
+TEST(StrokePathTest, ReverseSwapsTheOrderAndTheDirectionOfEverySegment) {
   Vec3 a{0, 0, 0}, b{1, 0, 0}, c{3, 2, 0};
-  Stroke s;
+  StrokePath s;
   s.AddLine(a, b);
   s.AddCubicBezier(b, {2, 0, 0}, {3, 1, 0}, c);
   s.Reverse();
@@ -48,33 +48,33 @@ TEST(StrokeTest, ReverseSwapsTheOrderAndTheDirectionOfEverySegment) {
   EXPECT_EQ(s.GetEndPos(), a);
 }
 
-TEST(StrokeTest, StartAndEndDirectionsAreThePlainTangents) {
-  Stroke s;
+TEST(StrokePathTest, StartAndEndDirectionsAreThePlainTangents) {
+  StrokePath s;
   s.AddCubicBezier({0, 0, 0}, {0, 0, 0}, {1, 1, 0}, {2, 1, 0});
   s.AddLine({2, 4, 0});
   EXPECT_EQ(s.GetStartDir(), Vec3());  // the first control point sits on the start
   EXPECT_EQ(s.GetEndDir(), Vec3(0, 1, 0));
 }
 
-TEST(StrokeTest, ADotIsAPointStroke) {
-  Stroke dot;
+TEST(StrokePathTest, ADotIsAPointStroke) {
+  StrokePath dot;
   dot.MoveTo({4, 5, 0});
   dot.AddPoint();
   EXPECT_TRUE(dot.IsPoint());
   EXPECT_EQ(dot.GetStartPos(), Vec3(4, 5, 0));
   EXPECT_EQ(dot.GetStartDir(), Vec3(0, 1, 0));
 
-  Stroke twoDots;
+  StrokePath twoDots;
   twoDots.AddPoint({0, 0, 0});
   twoDots.AddPoint({1, 0, 0});
   EXPECT_FALSE(twoDots.IsPoint());
-  Stroke line;
+  StrokePath line;
   line.AddLine({0, 0, 0}, {1, 0, 0});
   EXPECT_FALSE(line.IsPoint());
 }
 
-TEST(StrokeTest, AStrokeWithoutSegmentsAnswersZeroInsteadOfFailing) {
-  Stroke empty;
+TEST(StrokePathTest, APathWithoutSegmentsAnswersZeroInsteadOfFailing) {
+  StrokePath empty;
   empty.MoveTo({3, 3, 0});
   EXPECT_EQ(empty.GetLastPos(), Vec3(3, 3, 0));
   EXPECT_FALSE(empty.IsPoint());
@@ -85,37 +85,14 @@ TEST(StrokeTest, AStrokeWithoutSegmentsAnswersZeroInsteadOfFailing) {
   EXPECT_TRUE(empty.curves().empty());
 }
 
-TEST(StrokeTest, BoundsGrowByEverySegment) {
-  Stroke s;
+TEST(StrokePathTest, BoundsGrowByEverySegment) {
+  StrokePath s;
   s.AddLine({-2, 1, 0}, {0, 3, 0});
   s.AddPoint({4, -1, 0});
   Aabb box({0, 0, 0}, {0, 0, 0});
   s.AddToBounds(box);
   EXPECT_EQ(box.min(), Vec3(-2, -1, 0));
   EXPECT_EQ(box.max(), Vec3(4, 3, 0));
-}
-
-TEST(StrokeTest, RecordsStoreTheSampleAndCapTheOutsideRatio) {
-  struct Case {
-    float dist, maxDist, outside;
-  };
-  const Case cases[] = {
-      {-0.3f, 0.2f, 1}, {0.1f, 0.2f, 0.5f}, {-0.05f, 0.2f, 0.25f}, {0.1f, 0, 1}, {0, 0, 0}};
-  Stroke s;
-  for (const Case& c : cases) s.AddRecord(1.5f, 0.1f, c.dist, 0.2f, c.maxDist, {1, 2, 0});
-  ASSERT_EQ(s.drawingRecord().size(), std::size(cases));
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    const DrawingRecord& r = s.drawingRecord()[i];
-    EXPECT_EQ(r.distance, cases[i].dist);
-    EXPECT_FLOAT_EQ(r.outside, cases[i].outside) << i;
-  }
-  const DrawingRecord& first = s.drawingRecord()[0];
-  EXPECT_EQ(first.time, 1.5f);
-  EXPECT_EQ(first.distToPrev, 0.1f);
-  EXPECT_EQ(first.angle, 0.2f);
-  EXPECT_EQ(first.point, Vec3(1, 2, 0));
-  s.ClearDrawingRecord();
-  EXPECT_TRUE(s.drawingRecord().empty());
 }
 
 }  // namespace

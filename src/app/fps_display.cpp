@@ -1,4 +1,4 @@
-#include "util/fps_display.h"
+#include "app/fps_display.h"
 
 #include <cmath>
 #include <cstdio>

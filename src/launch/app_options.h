@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace tl {
+
+// What the command line asks of a run of the app.
+struct AppOptions {
+  std::string scenePath = "Scenes/Main";  // a scene of the assets, or a .json file
+  int width = 1080, height = 1920;        // window pixels (a phone held upright)
+  bool fullscreen = false;
+  bool offscreen = false;  // SDL's window-less driver with a real GL context
+  bool headless = false;   // no SDL and no GL: logic only, nothing drawn
+  bool stats = false;
+  int frames = -1;    // -1: until the window closes (one frame offscreen or headless)
+  float fixedDt = 0;  // > 0: the clock steps by this and frames are not paced
+  std::string screenshot, glyph, inputScript, report;  // empty: not asked for
+
+  bool operator==(const AppOptions&) const = default;
+};
+
+}  // namespace tl

@@ -1,0 +1,179 @@
+#include "launch/command_line.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace tl {
+
+namespace {
+
+const char* const kUsage =
+    "Usage: traceling [options]\n"
+    "\n"
+    "A handwriting tutor for young children.\n"
+    "\n"
+    "Options:\n"
+    "  --scene PATH       scene of the assets to open (default Scenes/Main), or a .json file\n"
+    "  --size WxH         window size in pixels (default 1080x1920, a phone held upright;\n"
+    "                     2048x1536 is a tablet on its side)\n"
+    "  --fullscreen       fill the screen\n"
+    "  --offscreen        render without a window or display (SDL's offscreen driver)\n"
+    "  --frames N         run N frames, then quit (default: until the window closes;\n"
+    "                     1 with --offscreen)\n"
+    "  --fixed-dt S       step the clock by S seconds a frame instead of the real time, so\n"
+    "                     runs repeat exactly; frames are then not paced\n"
+    "  --screenshot FILE  write the last frame as a PNG file\n"
+    "  --glyph ID         the glyph the exercise starts on (default A_41), an id of the glyph\n"
+    "                     sets such as b_62 or 3_33\n"
+    "  --input-script FILE\n"
+    "                     play a finger from a JSON script, one sample a frame; the script's\n"
+    "                     dt steps the clock, and without --frames the run lasts the script;\n"
+    "                     further frames run in real time unless --fixed-dt is given\n"
+    "  --report FILE      write the exercise's result as JSON when the run ends\n"
+    "  --stats            print start-up time, frame times, memory and CPU use at the end\n"
+    "  --headless         run without SDL and GL: nothing is drawn (logic only)\n"
+    "  --help             show this help\n"
+    "  --version          show the version\n"
+    "\n"
+    "Environment: TRACELING_ASSETS (assets folder), TRACELING_DATA (data folder).\n";
+
+bool ParseCount(const char* text, int& out) {
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (!end || end == text || *end || v < 0 || v > 100000000) return false;
+  out = int(v);
+  return true;
+}
+
+bool ParseSize(const char* text, int& w, int& h) {
+  int a = 0, b = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text, "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X'))
+    return false;
+  if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+  w = a;
+  h = b;
+  return true;
+}
+
+bool ParseSeconds(const char* text, float& out) {
+  char* end = nullptr;
+  float v = std::strtof(text, &end);
+  if (!end || end == text || *end || !(v > 0) || v > 1) return false;
+  out = v;
+  return true;
+}
+
+// An option that takes a value: it stores the value, or says what the value should be.
+struct ValueOption {
+  std::string_view name;
+  const char* expected;  // null: any text will do
+  bool (*read)(const char* value, AppOptions& o);
+};
+
+const ValueOption kValueOptions[] = {
+    {"--scene", nullptr, [](const char* v, AppOptions& o) { return o.scenePath = v, true; }},
+    {"--frames", "a whole number",
+     [](const char* v, AppOptions& o) { return ParseCount(v, o.frames); }},
+    {"--size", "WIDTHxHEIGHT in pixels",
+     [](const char* v, AppOptions& o) { return ParseSize(v, o.width, o.height); }},
+    {"--fixed-dt", "seconds between 0 and 1",
+     [](const char* v, AppOptions& o) { return ParseSeconds(v, o.fixedDt); }},
+    {"--screenshot", nullptr, [](const char* v, AppOptions& o) { return o.screenshot = v, true; }},
+    {"--glyph", nullptr, [](const char* v, AppOptions& o) { return o.glyph = v, true; }},
+    {"--input-script", nullptr,
+     [](const char* v, AppOptions& o) { return o.inputScript = v, true; }},
+    {"--report", nullptr, [](const char* v, AppOptions& o) { return o.report = v, true; }},
+};
+
+struct FlagOption {
+  std::string_view name;
+  bool AppOptions::*flag;
+};
+
+const FlagOption kFlagOptions[] = {
+    {"--fullscreen", &AppOptions::fullscreen},
+    {"--offscreen", &AppOptions::offscreen},
+    {"--stats", &AppOptions::stats},
+    {"--headless", &AppOptions::headless},
+};
+
+CommandLine::Result Ending(CommandLine::Outcome outcome, std::string error = {},
+                           bool showUsage = false) {
+  CommandLine::Result r;
+  r.outcome = outcome;
+  r.error = std::move(error);
+  r.showUsage = showUsage;
+  return r;
+}
+
+CommandLine::Result Failure(std::string error, bool showUsage = false) {
+  return Ending(CommandLine::Outcome::Error, std::move(error), showUsage);
+}
+
+const ValueOption* FindValueOption(std::string_view name) {
+  for (const ValueOption& o : kValueOptions)
+    if (o.name == name) return &o;
+  return nullptr;
+}
+
+const FlagOption* FindFlagOption(std::string_view name) {
+  for (const FlagOption& o : kFlagOptions)
+    if (o.name == name) return &o;
+  return nullptr;
+}
+
+// Asks for what the options cannot do together.
+std::string Conflict(const AppOptions& o) {
+  if (o.headless && !o.screenshot.empty())
+    return "--headless draws nothing; use --offscreen for screenshots";
+  return {};
+}
+
+}  // namespace
+
+CommandLine::Result CommandLine::Parse(std::span<const char* const> args) {
+  Result r;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--version") return Ending(Outcome::Version);
+    if (arg == "--help") return Ending(Outcome::Help);
+    if (const FlagOption* flag = FindFlagOption(arg)) {
+      r.options.*flag->flag = true;
+      continue;
+    }
+    const ValueOption* option = FindValueOption(arg);
+    if (!option || i + 1 == args.size())
+      return Failure("unknown option or missing value \"" + std::string(arg) + "\"", true);
+    const char* value = args[++i];
+    if (!option->read(value, r.options))
+      return Failure(std::string(arg) + " needs " + option->expected + ", not \"" + value + "\"");
+  }
+  if (std::string conflict = Conflict(r.options); !conflict.empty()) return Failure(conflict);
+  return r;
+}
+
+int CommandLine::Report(const Result& result) {
+  switch (result.outcome) {
+    case Outcome::Version:
+      std::printf("traceling %s\n", TRACELING_VERSION);
+      return 0;
+    case Outcome::Help:
+      std::fputs(kUsage, stdout);
+      return 0;
+    case Outcome::Error:
+      std::fprintf(stderr, "traceling: %s\n%s", result.error.c_str(),
+                   result.showUsage ? kUsage : "");
+      return 2;
+    case Outcome::Run:
+      break;
+  }
+  return 0;
+}
+
+const char* CommandLine::Usage() {
+  return kUsage;
+}
+
+}  // namespace tl

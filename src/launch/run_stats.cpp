@@ -1,0 +1,84 @@
+#include "launch/run_stats.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/device.h"
+#include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace tl {
+
+RunStats::RunStats(Clock::time_point launched)
+    : m_launched(launched), m_process(ProcessStats::ForThisSystem()) {}
+
+double RunStats::Since() const {
+  return std::chrono::duration<double>(Clock::now() - m_launched).count();
+}
+
+void RunStats::FrameDone(const SdlRunner::FrameTiming& timing) {
+  if (++m_frames == 1) {
+    m_firstFrame = Since();
+    m_cpuAtFirstFrame = m_process->CpuSeconds();
+    return;
+  }
+  m_cpu.Add(timing.cpu);
+  m_gpu.Add(timing.gpu);
+  m_swap.Add(timing.swap);
+  m_total.Add(timing.total);
+}
+
+void RunStats::ScriptEnded() {
+  m_scriptEnded = Since();
+  m_cpuAtScriptEnd = m_process->CpuSeconds();
+  m_scriptFrames = m_frames;
+}
+
+void RunStats::Print(SdlPlatform& platform, bool fixedDt) const {
+  const GlRenderer& gl = platform.glRenderer();
+  std::printf("traceling %s on %s, %s; video %s, audio %s\n", TRACELING_VERSION,
+              platform.device->operatingSystem().c_str(), gl.rendererName().c_str(),
+              platform.videoDriver().c_str(),
+              platform.audioDriver().empty() ? "none" : platform.audioDriver().c_str());
+  std::printf("  screen             %dx%d pixels, %d samples (pictures %d)\n", gl.screenWidth,
+              gl.screenHeight, std::max(1, platform.windowSamples()), gl.targetSamples());
+  std::printf("  start-up           platform %.1f ms, scene %.1f ms, first frame %.1f ms\n",
+              1000 * m_platformReady, 1000 * (m_sceneReady - m_platformReady), 1000 * m_firstFrame);
+  PrintFrames(fixedDt);
+  std::printf("  last frame         %d draw calls, %d mesh and %d texture uploads\n",
+              gl.lastFrame().drawCalls, gl.lastFrame().meshUploads, gl.lastFrame().textureUploads);
+  if (m_process->ResidentKiB() >= 0)
+    std::printf("  memory             resident %ld KiB, peak %ld KiB\n", m_process->ResidentKiB(),
+                m_process->PeakResidentKiB());
+  PrintCpuUse();
+}
+
+void RunStats::PrintFrames(bool fixedDt) const {
+  if (m_scriptEnded >= 0)
+    std::printf(
+        "  frames             %d (%d of the script, fixed dt, unpaced; then real time, paced)\n",
+        m_frames, m_scriptFrames);
+  else
+    std::printf("  frames             %d (%s)\n", m_frames,
+                fixedDt ? "fixed dt, unpaced" : "real time, paced");
+  m_cpu.Print("frame CPU");
+  m_gpu.Print("frame GPU wait");
+  m_swap.Print("frame swap");
+  m_total.Print("frame interval");
+}
+
+void RunStats::PrintCpuUse() const {
+  const double cpu = m_process->CpuSeconds();
+  if (cpu < 0) return;
+  const double wall = Since() - m_firstFrame;
+  if (wall > 0)
+    std::printf("  CPU use            %.1f%% of one core over %.2f s after the first frame\n",
+                100 * (cpu - m_cpuAtFirstFrame) / wall, wall);
+  if (m_scriptEnded < 0) return;
+  const double afterWall = Since() - m_scriptEnded;
+  if (afterWall > 0)
+    std::printf("  after the script   %.1f%% of one core over %.2f s in real time\n",
+                100 * (cpu - m_cpuAtScriptEnd) / afterWall, afterWall);
+}
+
+}  // namespace tl

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "launch/frame_series.h"
+#include "platform/process_stats.h"
+#include "platform/sdl/sdl_runner.h"
+
+namespace tl {
+
+class SdlPlatform;
+
+// The statistics of a windowed run: start-up times, frame times, memory and CPU use, printed
+// when the run ends.
+class RunStats {
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit RunStats(Clock::time_point launched);
+
+  void PlatformReady() { m_platformReady = Since(); }
+  void SceneReady() { m_sceneReady = Since(); }
+  // After every frame; the first one uploads everything, so it counts as start-up.
+  void FrameDone(const SdlRunner::FrameTiming& timing);
+  // The script has run out; the frames from here on run in real time.
+  void ScriptEnded();
+  // fixedDt: the frames ran on a fixed clock step.
+  void Print(SdlPlatform& platform, bool fixedDt) const;
+
+ private:
+  double Since() const;
+  void PrintFrames(bool fixedDt) const;
+  void PrintCpuUse() const;
+
+  Clock::time_point m_launched;
+  std::unique_ptr<ProcessStats> m_process;
+  // Seconds since launch; 0 until reached.
+  double m_platformReady = 0, m_sceneReady = 0, m_firstFrame = 0;
+  double m_cpuAtFirstFrame = 0;
+  double m_scriptEnded = -1, m_cpuAtScriptEnd = 0;  // -1: no script ended during the run
+  int m_frames = 0, m_scriptFrames = 0;
+  FrameSeries m_cpu{4096}, m_gpu{4096}, m_swap{4096}, m_total{4096};
+};
+
+}  // namespace tl

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "exercise/input_script.h"
+#include "platform/touch_feed.h"
+
+namespace tl {
+
+class ExercisePlayer;
+class Scene;
+
+// What a run does besides showing the app, alike with and without a window: the glyph the
+// exercise opens on, a finger played from a script (fed to the runner a sample a frame) and
+// the exercise's report written when the run ends.
+class ScriptedRun : public TouchFeed {
+ public:
+  ScriptedRun(std::string glyph, std::string reportPath)
+      : m_glyph(std::move(glyph)), m_reportPath(std::move(reportPath)) {}
+
+  // Reads the script at path (none when it is empty); false with the reason.
+  bool LoadScript(const std::string& path, std::string* error);
+  // After the scene has loaded and before its first frame: finds the exercise and opens it on
+  // the glyph asked for. False with the reason when there is no exercise for the glyph or the
+  // glyph is in none of the sets.
+  bool Attach(Scene& scene, std::string* error);
+  // The script's next sample, placed on the exercise's glyph as it is now.
+  bool NextTouch(TouchSample& sample) override;
+  // Writes the report when one was asked for; false with the reason.
+  bool WriteReport(std::string* error) const;
+
+  bool hasScript() const { return m_script.has_value(); }
+  bool scriptFinished() const { return !m_script || m_script->finished(); }
+  // The clock step: the script's own when there is one, else `fixedDt` (0: real time).
+  float ClockStep(float fixedDt) const { return m_script ? m_script->script().dt : fixedDt; }
+  // Frames to run: those asked for (>= 0), else the script's length, else `otherwise`.
+  int FrameCount(int asked, int otherwise) const;
+
+ private:
+  std::string m_glyph, m_reportPath;  // empty: not asked for
+  std::optional<InputScriptPlayer> m_script;
+  // The scene's exercise, found by Attach; owned by the scene, which outlives the run's frames.
+  ExercisePlayer* m_player = nullptr;
+};
+
+}  // namespace tl
