@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -29,10 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (tl::Log::SetEcho(false), true);
   (void)quiet;
   std::span<const uint8_t> bytes(data, size);
+  // Each input goes to the decoder the app would choose by its first bytes, as
+  // DecodeAudioClip does: the Vorbis decoder costs far more than the WAV one even to refuse a
+  // file, so running both on every input would spend most runs on refusals.
   std::string error;
-  Check(tl::DecodeWav(bytes, "fuzz", &error), error);
-  error.clear();
-  Check(tl::DecodeVorbis(bytes, "fuzz", &error), error);
-  tl::DecodeAudioClip(bytes, "fuzz.ogg");
+  const bool ogg = size >= 4 && std::memcmp(data, "OggS", 4) == 0;
+  Check(ogg ? tl::DecodeVorbis(bytes, "fuzz", &error) : tl::DecodeWav(bytes, "fuzz", &error),
+        error);
   return 0;
 }

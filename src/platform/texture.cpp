@@ -14,9 +14,9 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
-// Only the formats the resource store looks for.
+// The app's pictures are all PNG files: no other decoder is compiled, so no other format's
+// faults can be reached by a damaged or planted file.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -42,12 +42,17 @@ Rgba Texture::GetPixel(int x, int y) const {
 }
 
 namespace {
+
+const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+bool IsPng(const std::vector<uint8_t>& b) {
+  return b.size() >= 8 && std::memcmp(b.data(), kPngSignature, 8) == 0;
+}
+
 // A PNG chunk claims its own length, and the decoder grows its buffer to the claim before it
 // reads: a chunk that runs past the end of the file would ask for gigabytes. Returns the
-// offset of the first such chunk, or 0 when every chunk fits (or the bytes are not a PNG).
+// offset of the first such chunk, or 0 when every chunk fits.
 size_t PngChunkPastEnd(const std::vector<uint8_t>& b) {
-  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (b.size() < 8 || std::memcmp(b.data(), kSignature, 8) != 0) return 0;
   size_t at = 8;
   while (b.size() - at >= 8) {
     const uint64_t length = uint64_t(b[at]) << 24 | uint64_t(b[at + 1]) << 16 |
@@ -57,11 +62,19 @@ size_t PngChunkPastEnd(const std::vector<uint8_t>& b) {
   }
   return 0;
 }
+
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Decode(const std::vector<uint8_t>& bytes,
                                          const std::string& name) {
-  if (bytes.size() > size_t(INT32_MAX)) return nullptr;
+  if (bytes.size() > size_t(INT32_MAX)) {
+    Log::Error("Cannot decode the image %s: it is larger than 2 GB", name.c_str());
+    return nullptr;
+  }
+  if (!IsPng(bytes)) {
+    Log::Error("Cannot decode the image %s: it is not a PNG file", name.c_str());
+    return nullptr;
+  }
   if (size_t at = PngChunkPastEnd(bytes)) {
     Log::Error("Cannot decode the image %s: the chunk at byte %zu runs past the end of the file",
                name.c_str(), at);
@@ -96,7 +109,7 @@ std::shared_ptr<Texture> Texture::LoadResource(std::string_view path) {
   if (it != cache.end())
     if (auto t = it->second.lock()) return t;
   std::string found;
-  auto bytes = Platform::Get().resources->LoadBytes(path, {".png", ".jpg"}, &found);
+  auto bytes = Platform::Get().resources->LoadBytes(path, {".png"}, &found);
   if (!bytes) return nullptr;
   auto t = Decode(*bytes, found);
   if (!t) return nullptr;

@@ -36,7 +36,8 @@ class Texture {
   // The largest side of a picture that is decoded (what every GL ES 3 device can hold, and
   // twice the app's largest art).
   static constexpr int kMaxSide = 4096;
-  // Decodes PNG or JPEG bytes; none with a logged error naming `name`.
+  // Decodes PNG bytes; anything else, or a PNG that cannot be decoded, gives none with a logged
+  // error naming `name`.
   static std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& bytes,
                                          const std::string& name);
   bool WritePng(const std::string& path) const;

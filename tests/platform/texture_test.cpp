@@ -60,5 +60,91 @@ TEST(TextureTest, PngRoundTripsAndBadPicturesFailNamingTheFile) {
   EXPECT_TRUE(log.Contains("Art/old.bmp"));
 }
 
+using Bytes = std::vector<uint8_t>;
+
+void Append(Bytes& to, const Bytes& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
+
+Bytes BigEndian32(uint32_t v) {
+  return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+}
+
+// A JPEG start and one Huffman table whose sixteen code-length counts add up to `total`,
+// followed by as many symbols: a table holds at most 256.
+Bytes JpegWithHuffmanTotal(int total) {
+  Bytes b = {0xff, 0xd8, 0xff, 0xc4};
+  const int length = 2 + 1 + 16 + total;
+  b.push_back(uint8_t(length >> 8));
+  b.push_back(uint8_t(length));
+  b.push_back(0x00);  // a DC table, number 0
+  for (int i = 0, left = total; i < 16; ++i, left -= std::min(left, 255))
+    b.push_back(uint8_t(std::min(left, 255)));
+  b.insert(b.end(), size_t(total), 0x01);
+  return b;
+}
+
+// A PNG of the given chunks, each given with the length it claims (no checksums: the decoder
+// does not read them).
+struct Chunk {
+  const char* type;
+  Bytes data;
+  uint32_t claimed;
+};
+Bytes Png(std::initializer_list<Chunk> chunks) {
+  Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  for (const Chunk& c : chunks) {
+    Append(b, BigEndian32(c.claimed));
+    b.insert(b.end(), c.type, c.type + 4);
+    Append(b, c.data);
+    Append(b, BigEndian32(0));
+  }
+  return b;
+}
+Bytes Header(uint32_t width, uint32_t height) {
+  Bytes h = BigEndian32(width);
+  Append(h, BigEndian32(height));
+  Append(h, {8, 6, 0, 0, 0});  // 8 bits of RGBA, no interlace
+  return h;
+}
+
+// Headers made to break a decoder: JPEG Huffman tables past their 256 symbols (the last an
+// 11-byte file that wrote out of bounds in a decoder of JPEG), PNG chunks that claim more than
+// the file or the decoder can hold. Each is refused with the picture's name and the reason.
+TEST(TextureTest, HostileHeadersAreRefusedWithTheReason) {
+  const Bytes found = {0xff, 0xd8, 0xff, 0xc4, 0x8e, 0x00, 0x00, 0x00, 0xff, 0xff, 0x49};
+  const Bytes header = Header(2, 2);
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"huffman256.jpg", JpegWithHuffmanTotal(256), "not a PNG file"},
+      {"huffman257.jpg", JpegWithHuffmanTotal(257), "not a PNG file"},
+      {"huffman4080.jpg", JpegWithHuffmanTotal(4080), "not a PNG file"},
+      {"found.jpg", found, "not a PNG file"},
+      {"header4g.png", Png({{"IHDR", header, 0xffffffff}}), "chunk at byte 8 runs past the end"},
+      {"header2g.png", Png({{"IHDR", header, 0x7fffffff}}), "chunk at byte 8 runs past the end"},
+      {"data2g.png",
+       Png({{"IHDR", header, 13}, {"IDAT", {0x78, 0x9c}, 0x80000000}, {"IEND", {}, 0}}),
+       "chunk at byte 33 runs past the end"},
+      {"emptyheader.png", Png({{"IHDR", {}, 0}, {"IEND", {}, 0}}), "Corrupt PNG"},
+      {"huge.png", Png({{"IHDR", Header(0xffffffff, 0xffffffff), 13}, {"IEND", {}, 0}}),
+       "Very large image"},
+      {"nodata.png", Png({{"IHDR", Header(4096, 4096), 13}, {"IEND", {}, 0}}), "Corrupt PNG"},
+      {"signature.png", Png({}), "Corrupt PNG"},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    EXPECT_FALSE(Texture::Decode(c.bytes, c.name)) << c.name;
+    ASSERT_EQ(log.entries().size(), 1u) << c.name;
+    const std::string& line = log.entries()[0].text;
+    EXPECT_NE(line.find(std::string("Cannot decode the image ") + c.name + ": "), std::string::npos)
+        << line;
+    EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+  }
+}
+
 }  // namespace
 }  // namespace tl

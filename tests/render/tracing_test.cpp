@@ -118,6 +118,41 @@ TEST_F(TracingTest, TouchesOverControlsCountOnlyWhileAdvancing) {
   EXPECT_EQ(l->m_mistakes, 0);
 }
 
+// Tracing depends only on the touch and the time step handed to it: fed straight to the stroke
+// while the frame's pointer sample stays empty, a wobbly trace that strays once records and
+// counts exactly what it does when played through the glyph's frames.
+TEST_F(TracingTest, TracingUsesOnlyTheTouchAndTheTimeStepItIsGiven) {
+  const std::vector<std::vector<Vec3>> strokes = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}};
+  Letter* framed = Polylines(strokes, {Tracing()});
+  Letter* direct = Polylines(strokes, {Tracing()});
+  TraceSettings s;
+  s.jitter = 0.03f;
+  s.strayStroke = 0;
+  const auto frames = test::SynthesiseTrace(*framed, s);
+  Play(framed, frames, kDt);
+  ASSERT_TRUE(Traced(framed, 0)->AnimationFinished(true));
+
+  TouchInput::touchInfo = TouchInfo();
+  TouchInfo touch;
+  for (const test::TraceFrame& f : frames) {
+    touch = test::TouchFor(f.phase, test::ToWorld(*direct->node(), f.position), touch);
+    float dt = kDt;
+    direct->m_strokeList[0]->Advance(0, dt, touch);
+  }
+  EXPECT_TRUE(Traced(direct, 0)->AnimationFinished(true));
+  EXPECT_EQ(direct->m_mistakes, framed->m_mistakes);
+  EXPECT_GT(direct->m_mistakes, 0);
+  EXPECT_EQ(direct->m_drawTime, framed->m_drawTime);
+  const auto& want = framed->m_strokeList[0]->drawingRecord();
+  const auto& got = direct->m_strokeList[0]->drawingRecord();
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].point, want[i].point) << i;
+    EXPECT_EQ(got[i].distance, want[i].distance) << i;
+    EXPECT_EQ(got[i].time, want[i].time) << i;
+  }
+}
+
 TEST_F(TracingTest, MovingBackwardsFromTheStartLeavesTheHeadThere) {
   Letter* l = Polylines({{{0, 0, 0}, {2, 0, 0}}}, {Tracing()});
   TraceSettings s;
