@@ -19,6 +19,7 @@ SdlOptions WindowedLoop::WindowOptions(const AppOptions& options, const char* ar
   o.height = options.height;
   o.fullscreen = options.fullscreen;
   o.offscreen = options.offscreen;
+  o.msaa = options.msaa;
   o.argv0 = argv0;
   return o;
 }
