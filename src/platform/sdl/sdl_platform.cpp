@@ -184,6 +184,12 @@ bool SdlPlatform::OpenWindow(const SdlOptions& o, std::string* error) {
 }
 
 void SdlPlatform::MatchDrawableToPixels(int width, int height) {
+#ifdef __EMSCRIPTEN__
+  // In the browser the page sizes the canvas, and SDL follows it.
+  (void)width;
+  (void)height;
+  return;
+#endif
   // On a high-density display the window is sized in points: ask again so the drawable gets
   // the pixels asked for.
   int pw = 0, ph = 0, ww = 0, wh = 0;
