@@ -4,6 +4,7 @@
 
 #include "geometry/guide_lines.h"
 #include "geometry/letter_strokes.h"
+#include "input/touch_input.h"
 #include "platform/node.h"
 #include "platform/time.h"
 #include "render/stroke_layer.h"
@@ -85,13 +86,15 @@ void Letter::OnEnable() {
 void Letter::Update() {
   for (auto& line : m_lineList) line->Draw();
   const bool replay = m_repeatCount > 0;
+  // Every layer of every stroke sees the same pointer sample this frame.
+  const TouchInfo touch = TouchInput::GetTouchInfo();
   for (size_t L = 0; L < m_Layers.size(); ++L) {
     float dt = Time::deltaTime();
     if (!m_Layers[L].Active(replay)) continue;
     const int layer = int(L);
     const bool finishedBefore = AnimationFinished(layer, true);
     for (size_t s = 0; s < m_strokeList.size(); ++s)
-      if (!m_strokeList[s]->Advance(layer, dt)) break;
+      if (!m_strokeList[s]->Advance(layer, dt, touch)) break;
     if (m_Layers[L].m_onAnimationFinished && !finishedBefore && AnimationFinished(layer, true)) {
       // A copy, so a callback that clears the glyph does not destroy itself while it runs.
       OnAnimationFinished callback = m_Layers[L].m_onAnimationFinished;

@@ -49,9 +49,9 @@ void Stroke::Clear() {
   m_Letter.reset();
 }
 
-bool Stroke::Advance(int layer, float& dt) {
+bool Stroke::Advance(int layer, float& dt, const TouchInfo& touch) {
   StrokeLayer* l = GetLayerStroke(layer);
-  return l ? l->Advance(dt, node()) : dt > 0;
+  return l ? l->Advance(dt, node(), touch) : dt > 0;
 }
 
 void Stroke::Draw(int layer, float dt) {

@@ -14,6 +14,7 @@ class Letter;
 class Node;
 class SoundPlayer;
 class StrokeLayer;
+struct TouchInfo;
 
 // One stroke of a shown glyph: its path, one stroke layer per layer of the glyph that shows
 // it, and the samples recorded while the child traced it. Strokes are held by pointer (their
@@ -58,7 +59,7 @@ class Stroke : public StrokePath {
   // Empties the record and the layers and forgets the glyph; the segments stay.
   void Clear();
   // One frame of one layer; true when the glyph should go on to the next stroke this frame.
-  bool Advance(int layer, float& dt);
+  bool Advance(int layer, float& dt, const TouchInfo& touch);
   void Draw(int layer, float dt);
 
   int GetLayerIndex(const StrokeLayer* layer) const;

@@ -18,6 +18,7 @@ class Material;
 class Node;
 class Stroke;
 struct DrawingRecord;
+struct TouchInfo;
 
 // One layer of one stroke: the draw pieces of the part of the stroke this layer shows, the
 // animation state that decides that part, and its opacity fade. Pieces come from the frame
@@ -116,13 +117,14 @@ class StrokeLayer {
   // ---- Animation ----
   // One frame of this layer: waits, animates by draw type, then the visibility rules. dt is
   // the frame time left for this stroke and is reduced by what the layer uses; true when the
-  // glyph may go on to the next stroke in this frame.
-  bool Advance(float& dt, Node* node);
+  // glyph may go on to the next stroke in this frame. `touch` is the frame's pointer sample.
+  bool Advance(float& dt, Node* node, const TouchInfo& touch);
   // The static, automatic, guide and replay layers; true when the layer does not hold the
   // frame.
   bool Animate(float& dt, bool forward);
-  // One frame of tracing; true, with dt untouched, once this stroke is traced.
-  bool InputAnimate(float& dt, Node* node);
+  // One frame of tracing by the frame's touch; true, with dt untouched, once this stroke is
+  // traced.
+  bool InputAnimate(float& dt, Node* node, const TouchInfo& touch);
   // The pause of the demonstration between two strokes (either may be none).
   float GetStrokeChangeTime(const Stroke* from, const Stroke* to) const;
 
@@ -215,6 +217,32 @@ class StrokeLayer {
   // Tracing: the traced part rebuilt from tail to head, and one finger sample recorded.
   void RebuildTraced();
   void RecordSample(Vec3 q, float signedDist, Vec3 tangent, float maxDist, bool newTouch);
+
+  // What one frame of tracing finds out about the finger, filled in by its steps in order.
+  struct FingerStep {
+    float maxDist = 0;                // half the tolerance band
+    bool accepted = false;            // the touch counts for this layer
+    bool newTouch = false;            // the finger went down on the world this frame
+    bool wasAdvancing = false;        // the head followed the finger in the previous frame
+    Vec3 finger, prevFinger, motion;  // glyph-local, z 0
+    Vec3 pen;                         // the finger drawn towards the path by the assist
+    Vec3 onPath, tangent;             // the head's point and direction on the path
+    float dist = 0;                   // of the pen from the path
+    float side = 1;                   // -1 or 1: the side of the path the pen is on
+    bool completed = false;           // the stroke was finished this frame
+  };
+  // The steps of one tracing frame: whether the touch counts (and the drawing clock), where
+  // the finger leads the head, whether the stroke's end is reached, then either keeping the
+  // trace (rebuilt, with its sounds and sample) or counting a mistake, and the head receding.
+  FingerStep AcceptTouch(const TouchInfo& touch, float dt);
+  void FollowFinger(FingerStep& step, const TouchInfo& touch, const Node* node, float dt);
+  void JudgeStrokeEnd(FingerStep& step, const TouchInfo& touch);
+  bool NearTheEnd(const FingerStep& step) const;
+  bool RunsOnInto(const Stroke& next, const FingerStep& step) const;
+  void KeepTrace(const FingerStep& step);
+  void PlayProgressSounds();
+  void CountMistake(const FingerStep& step);
+  void Recede(float dt);
   void PlaceCheckPoint(Node* checkPoint, const StrokeLayer& traced);
   // Gives one piece back: to the frame pool while it waits to be drawn, else to the spares.
   void ReleaseDraw(std::unique_ptr<DrawInfo> draw);

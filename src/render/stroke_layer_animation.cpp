@@ -29,7 +29,7 @@ constexpr float kSameDirectionDot = 0.95f;
 
 }  // namespace
 
-bool StrokeLayer::Advance(float& dt, Node* node) {
+bool StrokeLayer::Advance(float& dt, Node* node, const TouchInfo& touch) {
   if (!m_stroke || !m_layerInfo) return dt > 0;
   const LayerInfo& info = *m_layerInfo;
   auto layerOfTypeFinished = [this](DrawType type) {
@@ -42,7 +42,7 @@ bool StrokeLayer::Advance(float& dt, Node* node) {
       layerOfTypeFinished(info.m_waitForLayerFinished)) {
     switch (info.m_drawType) {
       case DrawType::InputAnimated:
-        free = InputAnimate(dt, node);
+        free = InputAnimate(dt, node, touch);
         break;
       case DrawType::Static:
       case DrawType::AutoAnimated:

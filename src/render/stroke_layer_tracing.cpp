@@ -120,7 +120,10 @@ float StrokeLayer::FindClosestPoint(const CurveList& curves, AnimationPos& fromA
     // The path has left the corridor around the straight line from the head to the finger:
     // the head must not jump across a loop to a part that merely lies near the finger.
     if (Dist2D(G, H) > maxDist) break;
-    if (d1 > d0 && tG <= 0) break;
+    // Moving away behind the finger ends the search, except at a corner: past it the path may
+    // turn back towards a finger that has already gone round it.
+    const bool atCorner = probe.n != before.n || probe.t >= 1;
+    if (d1 > d0 && tG <= 0 && !atCorner) break;
     if (tG > 0 && d1 <= maxDist && d1 <= best) {
       best = d1;
       fromAnimPos = Between(before, probe, tG, last);
@@ -191,148 +194,183 @@ void StrokeLayer::RecordSample(Vec3 q, float signedDist, Vec3 tangent, float max
   }
 }
 
-bool StrokeLayer::InputAnimate(float& dt, Node* node) {
+bool StrokeLayer::InputAnimate(float& dt, Node* node, const TouchInfo& touch) {
   if (!m_stroke || !m_layerInfo || m_stroke->curves().empty()) return true;
   if (AnimationFinished(animEndPos, true)) return true;
-  const LayerInfo::InputAnimatedParams& P = m_layerInfo->m_inputAnimatedParams;
-  const CurveList& curves = m_stroke->curves();
-  const int last = lastIndex();
-  const float maxDist = P.m_TouchMaxDist * 0.5f;
-  Letter* letter = m_stroke->letter();
-  SoundPlayer* sound = m_stroke->soundPlayer();
-
-  // The drawing clock runs from the first touch until the glyph is traced.
-  if (letter) {
-    if (letter->m_drawTime != 0) letter->m_drawTime += dt;
-    letter->m_inputIdle += dt;
-  }
-
-  const TouchInfo touch = TouchInput::GetTouchInfo();
-  const bool accepted =
-      touch.m_touchType == TouchType::OutsideUI ||
-      (touch.m_touchType == TouchType::OverUI && (m_advancing || touch.m_justReleased));
-  const bool newTouch = touch.m_justTouched && touch.m_touchType == TouchType::OutsideUI;
-  const bool wasAdvancing = m_advancing;
-
-  if (accepted) {
-    if (letter) {
-      if (newTouch && letter->m_drawTime == 0 && !AnimationStarted(true)) letter->m_drawTime += dt;
-      letter->m_inputIdle = 0;
-    }
-    const Mat4 toLocal = node ? node->worldToLocal() : Mat4::Identity();
-    Vec3 F = toLocal.MultiplyPoint(Vec3(touch.m_crtPos.x, touch.m_crtPos.y, 0));
-    Vec3 Fprev = toLocal.MultiplyPoint(Vec3(touch.m_prevPos.x, touch.m_prevPos.y, 0));
-    F.z = Fprev.z = 0;
-    const Vec3 motion = F - Fprev;
-    const bool wasAtStart = animEndPos == AnimationPos(0, 0);
-
-    float dist = FindClosestPoint(curves, animEndPos, F, maxDist, P.m_ForwardSpeed * dt,
-                                  kSearchStep, !m_advancing);
-    const Vec3 I = PositionAt(curves, animEndPos);
-    const Vec3 T = TangentAt(curves, animEndPos);
-
-    // A stroke cannot be entered by moving against its direction.
-    if (!newTouch && wasAtStart && animEndPos != AnimationPos(0, 0) && Dot2D(motion, T) <= 0)
-      animEndPos.Clear();
-
-    Vec3 Q = F;
-    if (P.m_AssistFactor > 0) {
-      // Strongest on the path, fading out smoothly at the edge of the band.
-      const float k = maxDist > 0 ? std::clamp(dist / maxDist, 0.0f, 1.0f) : 1.0f;
-      const float a = P.m_AssistFactor * (1 - k * k * (3 - 2 * k));
-      Q = F + (I - F) * a;
-      Q.z = 0;
-      dist *= 1 - a;
-    }
-    const float side = Vec3::Cross(I - Q, T).z < 0 ? -1.0f : 1.0f;
-
-    bool completedNow = false;
-    const Stroke* next = letter ? letter->GetNextStroke(m_stroke) : nullptr;
-    const Vec3 E = m_stroke->GetEndPos();
-    const bool nextJoins = next && !next->curves().empty() &&
-                           (next->GetStartPos() - E).xy().sqrMagnitude() <= kJoinedSqr;
-    if (!AnimationFinished(animEndPos, true)) {
-      const bool dotAtFault = m_fault && m_stroke->IsPoint();
-      const Vec3 X = P.m_EndStrokeType == EndStrokeType::Precise ? Q : I;
-      const bool nearEnd =
-          (X.x == E.x && X.y == E.y) ||
-          ((X - E).xy().sqrMagnitude() <= maxDist * maxDist && animEndPos.t > kEndReachT);
-      if (animEndPos.n >= last && !dotAtFault && nearEnd) {
-        bool runOn = false;
-        if (!newTouch && nextJoins) {
-          // A child may run on through a sharp corner into the next stroke without lifting.
-          const Vec3 endT = curves.back()->GetTangentSafe(1, kSafeEpsilon);
-          const Vec3 nextT = next->curves().front()->GetTangentSafe(0, kSafeEpsilon);
-          const Vec3 S = next->GetStartPos();
-          const float towardsNext = Dot2D(motion, nextT);
-          runOn = Dot2D(endT, nextT) <= kSharpCornerDot && Dist2D(F, S) > Dist2D(Fprev, S) &&
-                  towardsNext > Dot2D(motion, T) && towardsNext > 0;
-        }
-        if (touch.m_justReleased || runOn) {
-          animEndPos.Reset(last, 1);
-          completedNow = true;
-        }
-      }
-    } else if (!touch.m_justReleased) {
-      // The end is reached: a stroke followed by a pen lift waits for the finger to be lifted,
-      // one that flows on into the next is complete as soon as the finger follows it.
-      if (!(nextJoins && Dist2D(F, next->GetStartPos()) <= maxDist))
-        animEndPos.t = kHeldT;
-      else
-        completedNow = true;
-    } else {
-      completedNow = true;
-    }
-
-    if (completedNow || dist <= maxDist) {
-      RebuildTraced();
-      const LayerInfo::InputAnimatedParams& p = P;
-      if (sound && p.m_DrawingSound && AnimationStarted(true))
-        sound->PlaySound(p.m_DrawingSound, true, true, p.m_DrawingFadeIn);
-      if (LayerAnimationFinished(true)) {
-        m_layerInfo->ReleaseCheckPoint(0);
-        m_layerInfo->ReleaseCheckPoint(1);
-        if (sound && p.m_DrawingSound) sound->Pause(p.m_DrawingSound, p.m_DrawingFadeOut);
-        PlayOnce(sound, p.m_FinishSound);
-      } else if (AnimationFinished(true)) {
-        PlayOnce(sound, p.m_StrokeEndSound);
-      }
+  FingerStep step = AcceptTouch(touch, dt);
+  if (step.accepted) {
+    FollowFinger(step, touch, node, dt);
+    JudgeStrokeEnd(step, touch);
+    if (step.completed || step.dist <= step.maxDist) {
+      KeepTrace(step);
       dt = 0;
-      m_advancing = dist <= maxDist;
-      m_fault = !m_advancing;
-      if (m_advancing) RecordSample(Q, dist * side, T, maxDist, newTouch);
       return false;
     }
-    // Off the path.
-    if (wasAdvancing) RecordSample(Q, dist * side, T, maxDist, newTouch);
+    // Off the path: the move that left it is still recorded.
+    if (step.wasAdvancing)
+      RecordSample(step.pen, step.dist * step.side, step.tangent, step.maxDist, step.newTouch);
   }
+  CountMistake(step);
+  Recede(dt);
+  dt = 0;
+  return false;
+}
 
-  // Not advancing: no accepted touch, or the finger off the path.
+StrokeLayer::FingerStep StrokeLayer::AcceptTouch(const TouchInfo& touch, float dt) {
+  FingerStep step;
+  step.maxDist = m_layerInfo->m_inputAnimatedParams.m_TouchMaxDist * 0.5f;
+  // Over a control the finger counts only to carry on a trace, or to lift.
+  step.accepted = touch.m_touchType == TouchType::OutsideUI ||
+                  (touch.m_touchType == TouchType::OverUI && (m_advancing || touch.m_justReleased));
+  step.newTouch = touch.m_justTouched && touch.m_touchType == TouchType::OutsideUI;
+  step.wasAdvancing = m_advancing;
+  Letter* letter = m_stroke->letter();
+  if (!letter) return step;
+  // The drawing clock runs from the first touch until the glyph is traced; the idle clock from
+  // the last accepted touch.
+  if (letter->m_drawTime != 0) letter->m_drawTime += dt;
+  letter->m_inputIdle += dt;
+  if (step.accepted) {
+    if (step.newTouch && letter->m_drawTime == 0 && !AnimationStarted(true))
+      letter->m_drawTime += dt;
+    letter->m_inputIdle = 0;
+  }
+  return step;
+}
+
+void StrokeLayer::FollowFinger(FingerStep& step, const TouchInfo& touch, const Node* node,
+                               float dt) {
+  const LayerInfo::InputAnimatedParams& P = m_layerInfo->m_inputAnimatedParams;
+  const CurveList& curves = m_stroke->curves();
+  const Mat4 toLocal = node ? node->worldToLocal() : Mat4::Identity();
+  step.finger = toLocal.MultiplyPoint(Vec3(touch.m_crtPos.x, touch.m_crtPos.y, 0));
+  step.prevFinger = toLocal.MultiplyPoint(Vec3(touch.m_prevPos.x, touch.m_prevPos.y, 0));
+  step.finger.z = step.prevFinger.z = 0;
+  step.motion = step.finger - step.prevFinger;
+  const bool wasAtStart = animEndPos == AnimationPos(0, 0);
+
+  step.dist = FindClosestPoint(curves, animEndPos, step.finger, step.maxDist, P.m_ForwardSpeed * dt,
+                               kSearchStep, !m_advancing);
+  step.onPath = PositionAt(curves, animEndPos);
+  step.tangent = TangentAt(curves, animEndPos);
+
+  // A stroke cannot be entered by moving against its direction.
+  if (!step.newTouch && wasAtStart && animEndPos != AnimationPos(0, 0) &&
+      Dot2D(step.motion, step.tangent) <= 0)
+    animEndPos.Clear();
+
+  step.pen = step.finger;
+  if (P.m_AssistFactor > 0) {
+    // Strongest on the path, fading out smoothly at the edge of the band.
+    const float k = step.maxDist > 0 ? std::clamp(step.dist / step.maxDist, 0.0f, 1.0f) : 1.0f;
+    const float a = P.m_AssistFactor * (1 - k * k * (3 - 2 * k));
+    step.pen = step.finger + (step.onPath - step.finger) * a;
+    step.pen.z = 0;
+    step.dist *= 1 - a;
+  }
+  step.side = Vec3::Cross(step.onPath - step.pen, step.tangent).z < 0 ? -1.0f : 1.0f;
+}
+
+void StrokeLayer::JudgeStrokeEnd(FingerStep& step, const TouchInfo& touch) {
+  const Letter* letter = m_stroke->letter();
+  const Stroke* next = letter ? letter->GetNextStroke(m_stroke) : nullptr;
+  const bool nextJoins =
+      next && !next->curves().empty() &&
+      (next->GetStartPos() - m_stroke->GetEndPos()).xy().sqrMagnitude() <= kJoinedSqr;
+  if (!AnimationFinished(animEndPos, true)) {
+    if (!NearTheEnd(step)) return;
+    const bool runOn = !step.newTouch && nextJoins && RunsOnInto(*next, step);
+    if (touch.m_justReleased || runOn) {
+      animEndPos.Reset(lastIndex(), 1);
+      step.completed = true;
+    }
+  } else if (!touch.m_justReleased) {
+    // The end is reached: a stroke followed by a pen lift waits for the finger to be lifted,
+    // one that flows on into the next is complete as soon as the finger follows it.
+    if (nextJoins && Dist2D(step.finger, next->GetStartPos()) <= step.maxDist)
+      step.completed = true;
+    else
+      animEndPos.t = kHeldT;
+  } else {
+    step.completed = true;
+  }
+}
+
+bool StrokeLayer::NearTheEnd(const FingerStep& step) const {
+  const LayerInfo::InputAnimatedParams& P = m_layerInfo->m_inputAnimatedParams;
+  // A dot at fault is not finished by lifting the finger on it.
+  if (animEndPos.n < lastIndex() || (m_fault && m_stroke->IsPoint())) return false;
+  const Vec3 E = m_stroke->GetEndPos();
+  const Vec3 X = P.m_EndStrokeType == EndStrokeType::Precise ? step.pen : step.onPath;
+  return (X.x == E.x && X.y == E.y) ||
+         ((X - E).xy().sqrMagnitude() <= step.maxDist * step.maxDist && animEndPos.t > kEndReachT);
+}
+
+bool StrokeLayer::RunsOnInto(const Stroke& next, const FingerStep& step) const {
+  // A child may run on through a sharp corner into the next stroke without lifting.
+  const Vec3 endT = m_stroke->curves().back()->GetTangentSafe(1, kSafeEpsilon);
+  const Vec3 nextT = next.curves().front()->GetTangentSafe(0, kSafeEpsilon);
+  const Vec3 S = next.GetStartPos();
+  const float towardsNext = Dot2D(step.motion, nextT);
+  return Dot2D(endT, nextT) <= kSharpCornerDot &&
+         Dist2D(step.finger, S) > Dist2D(step.prevFinger, S) &&
+         towardsNext > Dot2D(step.motion, step.tangent) && towardsNext > 0;
+}
+
+void StrokeLayer::KeepTrace(const FingerStep& step) {
+  RebuildTraced();
+  PlayProgressSounds();
+  m_advancing = step.dist <= step.maxDist;
+  m_fault = !m_advancing;
+  if (m_advancing)
+    RecordSample(step.pen, step.dist * step.side, step.tangent, step.maxDist, step.newTouch);
+}
+
+void StrokeLayer::PlayProgressSounds() {
+  const LayerInfo::InputAnimatedParams& P = m_layerInfo->m_inputAnimatedParams;
+  SoundPlayer* sound = m_stroke->soundPlayer();
+  if (sound && P.m_DrawingSound && AnimationStarted(true))
+    sound->PlaySound(P.m_DrawingSound, true, true, P.m_DrawingFadeIn);
+  if (LayerAnimationFinished(true)) {
+    m_layerInfo->ReleaseCheckPoint(0);
+    m_layerInfo->ReleaseCheckPoint(1);
+    if (sound && P.m_DrawingSound) sound->Pause(P.m_DrawingSound, P.m_DrawingFadeOut);
+    PlayOnce(sound, P.m_FinishSound);
+  } else if (AnimationFinished(true)) {
+    PlayOnce(sound, P.m_StrokeEndSound);
+  }
+}
+
+void StrokeLayer::CountMistake(const FingerStep& step) {
+  const LayerInfo::InputAnimatedParams& P = m_layerInfo->m_inputAnimatedParams;
+  SoundPlayer* sound = m_stroke->soundPlayer();
   if (sound && P.m_DrawingSound) sound->Pause(P.m_DrawingSound, P.m_DrawingFadeOut);
   const bool forgiven = P.m_EndStrokeType == EndStrokeType::EasyNoFault &&
                         (animEndPos.t == kHeldT || animEndPos.t == 0);
-  if (accepted && (wasAdvancing || newTouch) && !AnimationFinished(true) && !forgiven) {
-    PlayOnce(sound, newTouch ? P.m_OffSound : P.m_FailSound);
+  if (step.accepted && (step.wasAdvancing || step.newTouch) && !AnimationFinished(true) &&
+      !forgiven) {
+    PlayOnce(sound, step.newTouch ? P.m_OffSound : P.m_FailSound);
+    Letter* letter = m_stroke->letter();
     if (letter && LayerAnimationStarted(true)) ++letter->m_mistakes;
     m_fault = true;
   }
   m_advancing = false;
+}
 
-  const bool held =
-      P.m_EndStrokeType != EndStrokeType::Precise && animEndPos.n >= last && animEndPos.t == kHeldT;
-  if (!held) {
-    const AnimationPos before = animEndPos;
-    float back = P.m_BackwardSpeed * dt;
-    IteratePosition(curves, animEndPos, back, false);
-    if (animEndPos != before) {
-      if (animEndPos == AnimationPos(0, 0))
-        ClearDrawInfo();
-      else
-        RebuildTraced();
-    }
-  }
-  dt = 0;
-  return false;
+void StrokeLayer::Recede(float dt) {
+  const LayerInfo::InputAnimatedParams& P = m_layerInfo->m_inputAnimatedParams;
+  // A reached end waiting for the finger to lift stays where it is.
+  const bool held = P.m_EndStrokeType != EndStrokeType::Precise && animEndPos.n >= lastIndex() &&
+                    animEndPos.t == kHeldT;
+  if (held) return;
+  const AnimationPos before = animEndPos;
+  float back = P.m_BackwardSpeed * dt;
+  IteratePosition(m_stroke->curves(), animEndPos, back, false);
+  if (animEndPos == before) return;
+  if (animEndPos == AnimationPos(0, 0))
+    ClearDrawInfo();
+  else
+    RebuildTraced();
 }
 
 // ---- Guide ----

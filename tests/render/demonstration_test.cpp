@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio/sound_player.h"
+#include "input/touch_input.h"
 #include "platform/audio_source.h"
 #include "render_fixture.h"
 
@@ -208,7 +209,7 @@ TEST_F(DemonstrationTest, LayerWaitingForTheTracingDoesNothingAndHoldsNoStroke) 
   EXPECT_TRUE(Layer(l, 1, 0)->draws().empty());
   EXPECT_TRUE(Layer(l, 1, 2)->AnimationStarted(true));  // the demonstration went on
   float dt = kDt;
-  EXPECT_TRUE(l->m_strokeList[0]->Advance(0, dt));
+  EXPECT_TRUE(l->m_strokeList[0]->Advance(0, dt, TouchInfo()));
   EXPECT_EQ(dt, kDt);
 
   // Once every stroke is traced the outline appears.
