@@ -49,6 +49,7 @@ int RunHeadless(const tl::AppOptions& o, tl::ScriptedRun& run, const char* argv0
   runner.SetTouchFeed(&run);
   runner.Frames(run.FrameCount(o.frames, 1));
   runner.SetTouchFeed(nullptr);
+  if (!run.scriptError().empty()) return Fail(run.scriptError(), 2);
   return run.WriteReport(&error) ? 0 : Fail(error, 1);
 }
 
@@ -67,6 +68,7 @@ int RunWindowed(const tl::AppOptions& o, tl::ScriptedRun& run, const char* argv0
   if (!run.Attach(scene, &error)) return Fail(error, 2);
   tl::WindowedLoop loop(platform, scene, o, run, stats);
   if (!loop.Run(&error)) return Fail(error, 1);
+  if (!run.scriptError().empty()) return Fail(run.scriptError(), 2);
   if (!run.WriteReport(&error)) return Fail(error, 1);
   if (o.stats) stats.Print(platform, loop.fixedClock());
   return 0;

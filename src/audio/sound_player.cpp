@@ -5,6 +5,7 @@
 
 #include "platform/node.h"
 #include "platform/time.h"
+#include "platform/ui/selectable.h"
 
 namespace tl {
 
@@ -44,10 +45,17 @@ SoundPlayer::SoundPlayer(const std::vector<AudioSource*>& channels) {
     m_audioSources.push_back(std::move(info));
   }
   s_instance = this;
+  // Controls click as effects do, so muting effects mutes them.
+  Selectable::SetClickPlayer([](const AudioClipPtr& clip) {
+    if (SoundPlayer* p = instance()) p->PlaySound(clip);
+  });
 }
 
 SoundPlayer::~SoundPlayer() {
-  if (s_instance == this) s_instance = nullptr;
+  if (s_instance == this) {
+    s_instance = nullptr;
+    Selectable::SetClickPlayer(nullptr);
+  }
 }
 
 AudioSource* SoundPlayer::Play(Type type, const AudioClipPtr& clip, bool loop, bool once,

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "exercise/exercise_player.h"
+#include "platform/ui/ui_report.h"
 #include "render/letter.h"
 
 namespace tl {
@@ -30,6 +31,20 @@ std::string ExerciseReportJson(const ExercisePlayer* player) {
   r["imprecision"] = Short(g ? g->GetTracingImprecision() : 0.0f);
   r["posDeviation"] = Short(g ? g->GetTracingPosDeviation() : 0.0f);
   r["dirDeviation"] = Short(g ? g->GetTracingDirDeviation() : 0.0f);
+  r["screen"] = UiReport::FrontScreen();
+  nlohmann::ordered_json ui = nlohmann::ordered_json::array();
+  for (const UiControlInfo& c : UiReport::VisibleControls()) {
+    nlohmann::ordered_json j;
+    j["path"] = c.path;
+    j["kind"] = c.kind;
+    j["text"] = c.text;
+    j["state"] = c.state;
+    j["rect"] = {Short(c.screenRect.x), Short(c.screenRect.y), Short(c.screenRect.width),
+                 Short(c.screenRect.height)};
+    j["tappable"] = c.tappable;
+    ui.push_back(std::move(j));
+  }
+  r["ui"] = std::move(ui);
   return r.dump(2) + "\n";
 }
 

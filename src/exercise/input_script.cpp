@@ -8,6 +8,7 @@
 #include "platform/json_depth.h"
 #include "platform/node.h"
 #include "platform/resource_store.h"
+#include "platform/ui/event_system.h"
 #include "render/letter.h"
 
 namespace tl {
@@ -46,6 +47,58 @@ InputScript::Phase ParsePhase(const Json& v, const std::string& path) {
   Fail(path, "expected \"none\", \"began\", \"moved\" or \"ended\"");
 }
 
+bool ParseKey(const Json& v, Key* out) {
+  if (!v.is_string()) return false;
+  const std::string& s = v.get_ref<const std::string&>();
+  if (s == "back")
+    *out = Key::Escape;
+  else if (s == "return")
+    *out = Key::Return;
+  else if (s == "backspace")
+    *out = Key::Backspace;
+  else if (s == "space")
+    *out = Key::Space;
+  else
+    return false;
+  return true;
+}
+
+std::string NodePath(const Json& v, const std::string& path) {
+  if (!v.is_string() || v.get_ref<const std::string&>().rfind('/', 0) != 0)
+    Fail(path, "expected a node path \"/Root/Child\"");
+  return v.get<std::string>();
+}
+
+// {"tap": path}, {"drag": path, "to": [x, y]} or {"key": name}; the finger must be up.
+InputScript::Frame ParseAction(const Json& f, const std::string& at, bool down) {
+  using A = InputScript::Action;
+  InputScript::Frame frame;
+  const bool tap = f.contains("tap"), drag = f.contains("drag");
+  const std::string key = tap ? "tap" : drag ? "drag" : "key";
+  for (const auto& [k, value] : f.items())
+    if (k != key && !(drag && k == "to"))
+      Fail(at + "." + k, drag ? "unknown key (expected \"drag\" and \"to\")"
+                              : "unknown key (expected only \"" + key + "\")");
+  if (down) Fail(at + "." + key, "the finger is still down (a touch ends with \"ended\")");
+  if (tap) {
+    frame.action = A::Tap;
+    frame.path = NodePath(f["tap"], at + ".tap");
+  } else if (drag) {
+    frame.action = A::Drag;
+    frame.path = NodePath(f["drag"], at + ".drag");
+    auto to = f.find("to");
+    if (to == f.end()) Fail(at + ".to", "missing");
+    if (!to->is_array() || to->size() != 2) Fail(at + ".to", "expected [x, y] in pixels");
+    frame.position.x = Number((*to)[0], at + ".to[0]", -kMaxCoordinate, kMaxCoordinate);
+    frame.position.y = Number((*to)[1], at + ".to[1]", -kMaxCoordinate, kMaxCoordinate);
+  } else {
+    frame.action = A::Key;
+    if (!ParseKey(f["key"], &frame.key))
+      Fail(at + ".key", "expected \"back\", \"return\", \"backspace\" or \"space\"");
+  }
+  return frame;
+}
+
 void ParseScript(const Json& doc, InputScript& out) {
   using P = InputScript::Phase;
   if (!doc.is_object()) Fail("(root)", "expected an object with \"frames\"");
@@ -75,6 +128,10 @@ void ParseScript(const Json& doc, InputScript& out) {
     const Json& f = (*frames)[i];
     const std::string at = "frames[" + std::to_string(i) + "]";
     if (!f.is_object()) Fail(at, "expected an object with \"phase\"");
+    if (f.contains("tap") || f.contains("drag") || f.contains("key")) {
+      out.frames.push_back(ParseAction(f, at, down));
+      continue;
+    }
     for (const auto& [key, value] : f.items())
       if (key != "phase" && key != "x" && key != "y")
         Fail(at + "." + key, "unknown key (expected \"phase\", \"x\" or \"y\")");
@@ -129,6 +186,13 @@ bool InputScript::Load(const std::string& path, InputScript& out, std::string* e
   return Parse(*text, path, out, error);
 }
 
+int InputScript::playedFrameCount() const {
+  int n = 0;
+  for (const Frame& f : frames)
+    n += f.action == Action::Tap ? 2 : f.action == Action::Drag ? kDragMoves + 2 : 1;
+  return n;
+}
+
 Vec2 InputScriptPlayer::ToPixels(Vec2 position, const Letter* glyph, const Camera* view) const {
   if (m_script.space == InputScript::Space::Pixels) return position;
   Vec3 world(position, 0);
@@ -137,12 +201,58 @@ Vec2 InputScriptPlayer::ToPixels(Vec2 position, const Letter* glyph, const Camer
   return view ? view->WorldToScreenPoint(world).xy() : world.xy();
 }
 
-bool InputScriptPlayer::Next(const Letter* glyph, const Camera* view, InputScript::Phase& phase,
-                             Vec2& pixel) {
+bool InputScriptPlayer::StartOnNode(const InputScript::Frame& f, TouchSample& sample,
+                                    std::string* error) {
+  const bool tap = f.action == InputScript::Action::Tap;
+  Scene* scene = Scene::Active();
+  const Node* node = scene ? scene->Find(f.path) : nullptr;
+  std::string why = node ? EventSystem::WhyNotTappable(node) : "no such node";
+  Vec2 centre;
+  if (why.empty() && !EventSystem::ScreenCentre(node, &centre)) why = "not a UI node";
+  if (!why.empty()) {
+    if (error)
+      *error = "frames[" + std::to_string(m_next - 1) + "]: " + (tap ? "tap" : "drag") + " \"" +
+               f.path + "\": " + why;
+    m_next = m_script.frames.size();
+    m_pending.clear();
+    return false;
+  }
+  sample.phase = InputScript::Phase::Began;
+  sample.position = centre;
+  if (tap) {
+    m_pending.push_back({InputScript::Phase::Ended, centre});
+    return true;
+  }
+  for (int i = 1; i <= InputScript::kDragMoves; ++i)
+    m_pending.push_back({InputScript::Phase::Moved,
+                         Vec2::Lerp(centre, f.position, float(i) / InputScript::kDragMoves)});
+  m_pending.push_back({InputScript::Phase::Ended, f.position});
+  return true;
+}
+
+bool InputScriptPlayer::Next(const Letter* glyph, const Camera* view, TouchSample& sample,
+                             std::string* error) {
+  sample = TouchSample();
+  if (!m_pending.empty()) {
+    sample = m_pending.front();
+    m_pending.pop_front();
+    return true;
+  }
   if (finished()) return false;
   const InputScript::Frame& f = m_script.frames[m_next++];
-  phase = f.phase;
-  pixel = ToPixels(f.position, glyph, view);
+  switch (f.action) {
+    case InputScript::Action::Tap:
+    case InputScript::Action::Drag:
+      return StartOnNode(f, sample, error);
+    case InputScript::Action::Key:
+      sample.keyUp = true;
+      sample.key = f.key;
+      return true;
+    case InputScript::Action::Touch:
+      break;
+  }
+  sample.phase = f.phase;
+  sample.position = ToPixels(f.position, glyph, view);
   return true;
 }
 

@@ -34,8 +34,8 @@ bool ScriptedRun::Attach(Scene& scene, std::string* error) {
 
 bool ScriptedRun::NextTouch(TouchSample& sample) {
   if (!m_script) return false;
-  return m_script->Next(m_player ? m_player->letter() : nullptr, Camera::main(), sample.phase,
-                        sample.position);
+  return m_script->Next(m_player ? m_player->letter() : nullptr, Camera::main(), sample,
+                        &m_scriptError);
 }
 
 bool ScriptedRun::WriteReport(std::string* error) const {
@@ -45,7 +45,7 @@ bool ScriptedRun::WriteReport(std::string* error) const {
 
 int ScriptedRun::FrameCount(int asked, int otherwise) const {
   if (asked >= 0) return asked;
-  return m_script ? int(m_script->script().frames.size()) : otherwise;
+  return m_script ? m_script->script().playedFrameCount() : otherwise;
 }
 
 }  // namespace tl

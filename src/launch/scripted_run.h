@@ -30,6 +30,9 @@ class ScriptedRun : public TouchFeed {
   // Writes the report when one was asked for; false with the reason.
   bool WriteReport(std::string* error) const;
 
+  // Why the script stopped early (a tap on a node that could not take it); empty when it
+  // did not.
+  const std::string& scriptError() const { return m_scriptError; }
   bool hasScript() const { return m_script.has_value(); }
   bool scriptFinished() const { return !m_script || m_script->finished(); }
   // The clock step: the script's own when there is one, else `fixedDt` (0: real time).
@@ -39,6 +42,7 @@ class ScriptedRun : public TouchFeed {
 
  private:
   std::string m_glyph, m_reportPath;  // empty: not asked for
+  std::string m_scriptError;
   std::optional<InputScriptPlayer> m_script;
   // The scene's exercise, found by Attach; owned by the scene, which outlives the run's frames.
   ExercisePlayer* m_player = nullptr;

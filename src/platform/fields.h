@@ -351,6 +351,11 @@ class SceneValueSource {
                              bool wantNode) = 0;
   // "res:Materials/Chalk": the path after "res:"; empty for null.
   virtual std::string ReadResourcePath() = 0;
+  // A handler's argument: an integer, a string or null.
+  virtual void ReadArgument(HandlerArg& out) = 0;
+  // Runs the check once every reference of the file is resolved; a non-empty result fails the
+  // load at the current value's place, as what was expected.
+  virtual void CheckAfterResolve(std::function<std::string()> check) = 0;
   [[noreturn]] virtual void Fail(const std::string& expected) = 0;
 };
 
@@ -525,6 +530,8 @@ void SceneReadVisitor::Read(T& f) {
     f = Quat::AboutZ(deg);
   } else if constexpr (std::is_same_v<T, RectF>) {
     s.ReadFloats(&f.x, 4);
+  } else if constexpr (std::is_same_v<T, HandlerArg>) {
+    s.ReadArgument(f);
   } else if constexpr (IsRef<T>::value) {
     using Target = typename T::element_type;
     T* slot = &f;
@@ -563,10 +570,18 @@ void SceneReadVisitor::Read(T& f) {
       Read(f[i]);
       s.Leave();
     }
+  } else if constexpr (requires(T & t) { t.persistentCalls(); }) {
+    // A control's event: its persistent calls as a plain array.
+    Read(f.persistentCalls());
   } else if constexpr (RecordField<T>) {
     s.BeginObject();
     f.VisitFields(*this);
     s.EndObject();
+    // Records that can only be judged with their references resolved (a handler binding).
+    if constexpr (requires { f.CheckLoaded(); }) {
+      T* record = &f;
+      s.CheckAfterResolve([record] { return record->CheckLoaded(); });
+    }
   } else {
     static_assert(sizeof(T) == 0, "this field type cannot be read from scene files");
   }

@@ -4,6 +4,7 @@
 
 #include "platform/camera.h"
 #include "platform/debug_overlay.h"
+#include "platform/device.h"
 #include "platform/mesh_renderer.h"
 #include "platform/node.h"
 #include "platform/platform.h"
@@ -17,6 +18,7 @@ struct FrameDraws {
   std::vector<DrawCommand> sprites;
   std::vector<const DrawCommand*> sorted;
   std::vector<Camera*> cameras;
+  std::vector<ScreenLayer*> screenLayers;
   bool onlyOnChange = false;
   bool redrawRequested = true;
   bool lastDrawn = false;
@@ -174,9 +176,34 @@ uint64_t FrameSignature(const std::vector<Camera*>& cameras,
       h.Draw(&r->mesh(), r->node()->localToWorld(), r->drawMaterial(), r->node()->layer());
   if (Platform::Installed() && Platform::Get().overlay)
     h.Value(Platform::Get().overlay->contentHash());
+  for (const ScreenLayer* l : Draws().screenLayers) h.Value(l->screenLayerSignature());
   return h.h;
 }
 }  // namespace
+
+namespace {
+void DrawScreenLayers(FrameDraws& d) {
+  if (!Platform::Installed() || !Platform::Get().renderer || !Platform::Get().device) return;
+  // Insertion sort: stable and without the buffer std::stable_sort takes.
+  auto& l = d.screenLayers;
+  for (size_t i = 1; i < l.size(); ++i)
+    for (size_t j = i; j > 0 && l[j]->screenLayerOrder() < l[j - 1]->screenLayerOrder(); --j)
+      std::swap(l[j], l[j - 1]);
+  const Device& device = *Platform::Get().device;
+  for (ScreenLayer* l : d.screenLayers)
+    l->DrawScreenLayer(*Platform::Get().renderer, device.screenWidth(), device.screenHeight());
+}
+}  // namespace
+
+void Graphics::AddScreenLayer(ScreenLayer* layer) {
+  auto& l = Draws().screenLayers;
+  if (std::find(l.begin(), l.end(), layer) == l.end()) l.push_back(layer);
+}
+
+void Graphics::RemoveScreenLayer(ScreenLayer* layer) {
+  auto& l = Draws().screenLayers;
+  l.erase(std::remove(l.begin(), l.end(), layer), l.end());
+}
 
 void Graphics::SetRedrawOnlyOnChange(bool on) {
   Draws().onlyOnChange = on;
@@ -196,6 +223,7 @@ void Graphics::RenderFrame() {
     if (!c->targetTexture && c->isActiveAndEnabled()) d.cameras.push_back(c);
   std::sort(d.cameras.begin(), d.cameras.end(),
             [](const Camera* a, const Camera* b) { return a->m_depth < b->m_depth; });
+  for (ScreenLayer* l : d.screenLayers) l->PrepareScreenLayer();
   if (d.onlyOnChange) {
     uint64_t signature = FrameSignature(d.cameras, d.submitted);
     bool wanted = Platform::Installed() && Platform::Get().renderer &&
@@ -210,6 +238,7 @@ void Graphics::RenderFrame() {
   }
   d.lastDrawn = true;
   for (Camera* c : d.cameras) RenderCamera(*c);
+  DrawScreenLayers(d);
   if (Platform::Installed() && Platform::Get().renderer) Platform::Get().renderer->Present();
   ClearSubmissions();
 }

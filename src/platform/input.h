@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/math.h"
@@ -31,6 +32,16 @@ class PointerInput {
   virtual Vec2 mousePosition() const = 0;
   // The key was released this frame.
   virtual bool GetKeyUp(Key key) const = 0;
+  // The mouse wheel's turn this frame (x sideways, y away from the user).
+  virtual Vec2 scrollDelta() const { return {}; }
+
+  // Text typed this frame (UTF-8) while text input is on.
+  virtual std::string_view typedText() const { return {}; }
+  // Text input for a field at the screen rectangle (pixels, origin bottom left): the system's
+  // on-screen keyboard where the device has one.
+  virtual void StartTextInput(const RectF& /*field*/) {}
+  virtual void StopTextInput() {}
+  virtual bool textInputActive() const { return false; }
 };
 
 // Answers whether a screen point is over a control (the UI's raycast targets).

@@ -8,6 +8,7 @@
 #include "platform/debug_overlay.h"
 #include "platform/device.h"
 #include "platform/files.h"
+#include "platform/glyph_source.h"
 #include "platform/input.h"
 #include "platform/locale.h"
 #include "platform/random.h"

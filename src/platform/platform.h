@@ -9,6 +9,7 @@ class AudioSystem;
 class DebugOverlay;
 class Device;
 class Files;
+class GlyphSource;
 class Locale;
 class PointerInput;
 class Random;
@@ -40,6 +41,8 @@ class Platform {
   std::unique_ptr<PointerInput> input;
   std::unique_ptr<UiHitTest> uiHitTest;
   std::unique_ptr<Renderer> renderer;
+  // The font of the UI's labels; without one labels draw nothing.
+  std::unique_ptr<GlyphSource> font;
   std::unique_ptr<DebugOverlay> overlay;
   // Mixed once per frame on the main thread, after Update.
   std::unique_ptr<AudioSystem> audio;

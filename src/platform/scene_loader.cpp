@@ -126,6 +126,27 @@ class JsonSource : public SceneValueSource {
       Fail("a resource \"res:Folder/Name\"");
     return v.get<std::string>().substr(4);
   }
+  void ReadArgument(HandlerArg& out) override {
+    const Json& v = current();
+    out = HandlerArg();
+    if (v.is_null()) return;
+    if (v.is_string()) {
+      out.kind = HandlerArg::Kind::String;
+      out.stringValue = v.get<std::string>();
+      return;
+    }
+    out.kind = HandlerArg::Kind::Int;
+    out.intValue = int(ReadNumber(true));
+  }
+  void CheckAfterResolve(std::function<std::string()> check) override {
+    m_checks.push_back({path(), std::move(check)});
+  }
+  // The deferred checks, in file order; throws at the first that fails.
+  void RunChecks() {
+    for (auto& [where, check] : m_checks)
+      if (std::string problem = check(); !problem.empty())
+        throw SceneError(where + ": expected " + problem);
+  }
   [[noreturn]] void Fail(const std::string& expected) override {
     throw SceneError(path() + ": expected " + expected);
   }
@@ -138,6 +159,7 @@ class JsonSource : public SceneValueSource {
   };
   std::vector<Frame> m_stack;
   std::vector<PendingReference>& m_pending;
+  std::vector<std::pair<std::string, std::function<std::string()>>> m_checks;
 };
 
 class Builder {
@@ -248,6 +270,10 @@ class Builder {
       s.Leave();
     }
     node->setHasChanged(false);
+    if (s.EnterMember("rect")) {
+      BuildRect(node);
+      s.Leave();
+    }
     if (s.EnterMember("components")) {
       size_t n = s.ArraySize();
       for (size_t i = 0; i < n; ++i) {
@@ -267,6 +293,19 @@ class Builder {
       s.Leave();
     }
     s.CheckAllUsed();
+  }
+
+  // A UI node's rectangle: the fields of its RectTransform, which comes before its components.
+  void BuildRect(Node* node) {
+    JsonSource& s = m_source;
+    const BehaviourTypeInfo* info = BehaviourTypeInfo::Find("RectTransform");
+    if (!info) s.Fail("no \"rect\" (this build has no UI)");
+    s.BeginObject();
+    std::unique_ptr<Behaviour> b = info->Create();
+    SceneReadVisitor reader(s);
+    b->AcceptFields(reader);
+    s.EndObject();
+    node->Attach(std::move(b));
   }
 
   void BuildComponent(Node* node) {
@@ -315,6 +354,7 @@ bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::strin
   try {
     builder.BuildFile(doc);
     builder.ResolveReferences();
+    builder.source().RunChecks();
   } catch (const std::exception& e) {
     if (error) *error = fileName + ": " + e.what();
     // Last first, so each root is found at the end of the scene's list.

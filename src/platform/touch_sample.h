@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/input.h"
 #include "platform/math.h"
 
 namespace tl {
@@ -9,6 +10,9 @@ struct TouchSample {
   enum class Phase { None = 0, Began = 1, Moved = 2, Ended = 3 };
   Phase phase = Phase::None;
   Vec2 position;
+  // A key released in the same frame (the back key, Return).
+  bool keyUp = false;
+  Key key = Key::Escape;
 };
 
 }  // namespace tl

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -119,6 +120,76 @@ TEST_F(AppScriptTest, BadScriptsAndGlyphsStopWithAMessage) {
   std::optional<std::string> text = ReadFileText(dir + "/b.json");
   ASSERT_TRUE(text);
   EXPECT_EQ(nlohmann::json::parse(*text)["glyph"], "b_62");
+  std::filesystem::remove_all(dir);
+}
+
+// The controls of a report, by path.
+std::map<std::string, nlohmann::json> Controls(const nlohmann::json& report) {
+  std::map<std::string, nlohmann::json> m;
+  for (const auto& c : report["ui"]) m[c["path"].get<std::string>()] = c;
+  return m;
+}
+
+TEST_F(AppScriptTest, TapsByPathWalkTheGalleryAndTheReportListsTheControls) {
+  const std::string dir = MakeTempFolder("traceling-gallery-");
+  const std::string script = test::TestDataDir() + "/ui/gallery_taps.json";
+  for (const char* mode : {"--headless", "--offscreen --size 2048x1536"}) {
+    SCOPED_TRACE(mode);
+    const std::string report = dir + "/report.json";
+    std::filesystem::remove(report);
+    AppRun r = App(std::string(mode) + " --scene Scenes/UiGallery --input-script " + script +
+                   " --report " + report);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::optional<std::string> text = ReadFileText(report);
+    ASSERT_TRUE(text);
+    const nlohmann::json j = nlohmann::json::parse(*text);
+    EXPECT_EQ(j["screen"], "Canvas");
+    auto ui = Controls(j);
+    EXPECT_EQ(ui["/Canvas/Card/Dog"]["state"], "normal, on");
+    EXPECT_EQ(ui["/Canvas/Card/Cat"]["state"], "normal, off");
+    EXPECT_EQ(ui["/Canvas/Card/Sound"]["state"], "normal, off");
+    EXPECT_EQ(ui["/Canvas/Card/Friend"]["kind"], "Dropdown");
+    EXPECT_EQ(ui["/Canvas/Card/Friend"]["text"], "Owl");
+    EXPECT_EQ(ui["/Canvas/Card/Friend"]["state"], "normal, value 2");
+    EXPECT_EQ(ui["/Canvas/Card/Name"]["state"], "normal") << "Return ended the editing";
+    EXPECT_EQ(ui["/Canvas/Card/Later"]["state"], "disabled");
+    EXPECT_EQ(ui["/Canvas/Card/Play"]["text"], "Play");
+    EXPECT_EQ(ui.count("/Canvas/Dropdown List/List/Viewport/Content/Item2"), 0u)
+        << "the list closed";
+    // The drag scrolled the letters: the first row went out of view.
+    EXPECT_EQ(ui["/Canvas/Card/Letters/Grid/A"]["tappable"], false);
+    EXPECT_EQ(ui["/Canvas/Card/Letters/Grid/A"]["rect"].size(), 4u);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(AppScriptTest, ATapOnANodeThatCannotTakeItStopsWithTheFrameAndPath) {
+  const std::string dir = MakeTempFolder("traceling-taps-");
+  struct Case {
+    const char* frames;
+    const char* message;
+  } cases[] = {
+      {R"({"tap": "/Canvas/Card/Nope"})", "frames[1]: tap \"/Canvas/Card/Nope\": no such node"},
+      {R"({"tap": "/Canvas/Card/Letters/Grid/K"})",
+       "frames[1]: tap \"/Canvas/Card/Letters/Grid/K\": scrolled out of view"},
+      {R"({"tap": "/Canvas/Card/Letters/Grid/Q"})",
+       "frames[1]: tap \"/Canvas/Card/Letters/Grid/Q\": off the screen"},
+      {R"({"tap": "/Canvas/Card/Friend"}, {"tap": "/Canvas/Card/Play"})",
+       "frames[2]: tap \"/Canvas/Card/Play\": covered by /Canvas/Dropdown List"},
+      {R"({"drag": "/Canvas", "to": [1]})", "frames[1].to: expected [x, y] in pixels"},
+      {R"({"key": "home"})", "frames[1].key: expected \"back\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frames);
+    const std::string path = dir + "/taps.json";
+    if (std::FILE* f = std::fopen(path.c_str(), "w")) {
+      std::fputs((std::string(R"({"frames": [{"phase": "none"}, )") + c.frames + "]}").c_str(), f);
+      std::fclose(f);
+    }
+    AppRun r = App("--headless --scene Scenes/UiGallery --input-script " + path);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -8,12 +8,14 @@
 #include "platform/debug_overlay.h"
 #include "platform/device.h"
 #include "platform/files.h"
+#include "platform/headless/block_glyph_source.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/recording_renderer.h"
 #include "platform/headless/scripted_input.h"
 #include "platform/locale.h"
 #include "platform/random.h"
 #include "platform/resource_store.h"
+#include "platform/ui/canvas_hit_test.h"
 
 namespace tl {
 
@@ -37,8 +39,9 @@ HeadlessPlatform::HeadlessPlatform(std::string assetsRoot, std::string dataFolde
   locale = std::make_unique<FixedLocale>("en", "US");
   device = std::make_unique<HeadlessDevice>();
   input = std::make_unique<ScriptedPointerInput>();
-  uiHitTest = std::make_unique<RectUiHitTest>();
+  uiHitTest = std::make_unique<CanvasHitTest>();
   renderer = std::make_unique<RecordingRenderer>();
+  font = std::make_unique<BlockGlyphSource>();
   overlay = std::make_unique<RecordingDebugOverlay>();
   audio = std::make_unique<HeadlessAudio>();
 }

@@ -24,7 +24,10 @@ HeadlessRunner::HeadlessRunner(HeadlessPlatform& platform, Scene& scene, float d
 void HeadlessRunner::PollInput() {
   ScriptedPointerInput& input = m_platform.scriptedInput();
   TouchSample sample;
-  if (m_feed && m_feed->NextTouch(sample)) input.Push(sample);
+  if (m_feed && m_feed->NextTouch(sample)) {
+    input.Push(sample);
+    if (sample.keyUp) input.PushKeyUp(sample.key);
+  }
   input.Poll();
 }
 

@@ -14,6 +14,9 @@ void ScriptedPointerInput::Poll() {
   if (m_current.phase != Phase::None) m_mouse = m_current.position;
   m_keysUp.swap(m_pendingKeys);
   m_pendingKeys.clear();
+  m_typed.clear();
+  if (m_textInput) m_typed.swap(m_pendingText);
+  m_pendingText.clear();
 }
 
 int ScriptedPointerInput::touchCount() const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <string>
+#include <string_view>
 
 #include "platform/input.h"
 #include "platform/touch_sample.h"
@@ -19,6 +21,8 @@ class ScriptedPointerInput : public PointerInput {
   void Push(const Sample& s) { m_queue.push_back(s); }
   // The key is released in the next polled frame.
   void PushKeyUp(Key key) { m_pendingKeys.push_back(key); }
+  // The text is typed in the next polled frame (seen only while text input is on).
+  void PushText(std::string_view text) { m_pendingText.append(text); }
   // Moves to the next frame's sample (none when the script ran out).
   void Poll();
   size_t remaining() const { return m_queue.size(); }
@@ -32,6 +36,10 @@ class ScriptedPointerInput : public PointerInput {
   bool GetMouseButtonUp(int button) const override;
   Vec2 mousePosition() const override { return m_mouse; }
   bool GetKeyUp(Key key) const override;
+  std::string_view typedText() const override { return m_typed; }
+  void StartTextInput(const RectF&) override { m_textInput = true; }
+  void StopTextInput() override { m_textInput = false; }
+  bool textInputActive() const override { return m_textInput; }
 
  private:
   std::deque<Sample> m_queue;
@@ -39,6 +47,8 @@ class ScriptedPointerInput : public PointerInput {
   Vec2 m_mouse;
   std::deque<Key> m_pendingKeys;
   std::deque<Key> m_keysUp;
+  std::string m_pendingText, m_typed;
+  bool m_textInput = false;
 };
 
 }  // namespace tl

@@ -20,6 +20,8 @@
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_locale.h"
 #include "platform/sdl/sdl_pointer_input.h"
+#include "platform/sdl/text_font.h"
+#include "platform/ui/canvas_hit_test.h"
 
 namespace tl {
 
@@ -218,7 +220,7 @@ bool SdlPlatform::CreateServices(const SdlOptions& o, std::string* error) {
   dev->SetVSyncCount(o.vsync ? 1 : 0);
   device = std::move(dev);
   input = std::make_unique<SdlPointerInput>();
-  uiHitTest = std::make_unique<RectUiHitTest>();
+  uiHitTest = std::make_unique<CanvasHitTest>();
   CreateOverlay();
   UpdateSize(false);
   OpenAudio(o.audio);
@@ -249,6 +251,8 @@ void SdlPlatform::CreateOverlay() {
   std::string fontError;
   if (!ov->LoadFont(*resources, &fontError)) Log::Error("No overlay text: %s", fontError.c_str());
   overlay = std::move(ov);
+  font = TextFont::LoadResource(*resources, "Fonts/Andika-Regular", &fontError);
+  if (!font) Log::Error("No UI text: %s", fontError.c_str());
 }
 
 void SdlPlatform::OpenAudio(bool wanted) {

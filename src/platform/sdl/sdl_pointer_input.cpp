@@ -155,6 +155,12 @@ void SdlPointerInput::Finger(PointerEvent::Kind kind, Vec2 pixel, int64_t finger
 void SdlPointerInput::ApplyTouch(const TouchSample& sample) {
   using K = PointerEvent::Kind;
   using P = TouchSample::Phase;
+  if (sample.keyUp) {
+    PointerEvent key;
+    key.kind = K::KeyUp;
+    key.key = sample.key;
+    Apply(key);
+  }
   if (sample.phase == P::None) return;
   const K kind = sample.phase == P::Began   ? K::FingerDown
                  : sample.phase == P::Moved ? K::FingerMove
