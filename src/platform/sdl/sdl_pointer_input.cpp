@@ -22,6 +22,7 @@ void SdlPointerInput::BeginFrame() {
   m_down = false;
   m_up = false;
   m_keysUp = 0;
+  m_typed.clear();
   // A press and release inside one frame are seen as a press, then a release next frame.
   if (m_upPending) {
     m_upPending = false;
@@ -83,10 +84,33 @@ void SdlPointerInput::HandleEvent(const SDL_Event& e) {
         return;
       break;
     }
+    case SDL_TEXTINPUT:
+      Type(e.text.text);
+      return;
     default:
       return;
   }
   Apply(p);
+}
+
+void SdlPointerInput::Type(const char* utf8) {
+  if (m_textInput && utf8) m_typed += utf8;
+}
+
+void SdlPointerInput::StartTextInput(const RectF& field) {
+  // SDL takes the rectangle in window points, from the top left.
+  const float sx = float(m_windowW) / float(m_pixelW), sy = float(m_windowH) / float(m_pixelH);
+  SDL_Rect r{int(field.x * sx), int((float(m_pixelH) - field.yMax()) * sy), int(field.width * sx),
+             int(field.height * sy)};
+  SDL_SetTextInputRect(&r);
+  SDL_StartTextInput();
+  m_textInput = true;
+}
+
+void SdlPointerInput::StopTextInput() {
+  SDL_StopTextInput();
+  m_textInput = false;
+  m_typed.clear();
 }
 
 void SdlPointerInput::Apply(const PointerEvent& e) {
