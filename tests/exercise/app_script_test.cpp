@@ -9,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless_platform.h"
 #include "platform/resource_store.h"
@@ -22,9 +23,21 @@ struct AppRun {
   std::string output;
 };
 
-// Runs the app with a fresh data folder, so no saved profile changes the glyph's set-up.
-AppRun App(const std::string& args) {
+// Runs the app with a fresh data folder, so no saved profile changes the glyph's set-up; or,
+// given the JSON of a save file, with that save (written by savetool).
+AppRun App(const std::string& args, const std::string& saveJson = "") {
   const std::string data = MakeTempFolder("traceling-app-");
+  if (!saveJson.empty()) {
+    const std::string json = data + "/save.json";
+    if (std::FILE* f = std::fopen(json.c_str(), "w")) {
+      std::fputs(saveJson.c_str(), f);
+      std::fclose(f);
+    }
+    const std::string make =
+        test::BinaryDir() + "/savetool create " + json + " " + data + "/save.dat >/dev/null";
+    if (std::system(make.c_str()) != 0) return AppRun{-1, "savetool failed: " + make};
+    std::filesystem::remove(json);
+  }
   const std::string command = "TRACELING_DATA=" + data + " SDL_VIDEODRIVER=offscreen " +
                               test::BinaryDir() + "/traceling " + args + " 2>&1";
   AppRun r;
@@ -91,6 +104,58 @@ TEST_F(AppScriptTest, TracesMadeFromTheFontCompleteInEveryGlyphSet) {
     EXPECT_EQ(j["glyph"], glyph);
     EXPECT_EQ(j["completed"], true);
     EXPECT_EQ(j["mistakes"], 0);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The strictest level judges in the glyph's own units, so a clean trace of a glyph with a dot
+// completes the same way headless and on every screen, the dot included.
+TEST_F(AppScriptTest, TheStrictestLevelAcceptsDotsTheSameOnEveryScreen) {
+  if (!std::filesystem::exists(test::BinaryDir() + "/glyphdump") ||
+      !std::filesystem::exists(test::BinaryDir() + "/savetool"))
+    GTEST_SKIP() << "glyphdump or savetool is not built";
+  const std::string dir = MakeTempFolder("traceling-dots-");
+  const char* const glyphs[] = {"i_69", "j_6A", "!_21", "?_3F", ":_3A", ";_3B", "._2E"};
+  // The level is the glyph's own progression level at most: these glyphs are at the last one.
+  nlohmann::json keys = nlohmann::json::array(), values = nlohmann::json::array();
+  for (const char* g : glyphs) {
+    keys.push_back(g);
+    values.push_back(60);
+  }
+  const nlohmann::json save = {
+      {"data",
+       {{"profiles",
+         {{{"selectedFontName", "ZB_F"},
+           {"selectedDifficultyLevel", "DIFFICULTY_4"},
+           {"selectedDifficultyPreset", "DIFFICULTY_HARD"},
+           {"lettersProgression", {{"Keys", keys}, {"Values", values}}}},
+          nullptr,
+          nullptr}}}}};
+  for (const char* glyph : glyphs) {
+    const std::string script = dir + "/trace.json", report = dir + "/report.json";
+    const std::string make = test::BinaryDir() + "/glyphdump " + test::SourceDir() +
+                             "/assets/Fonts/ZB_F.svg '" + glyph + "' | python3 " +
+                             test::TestDataDir() + "/exercise/make_trace.py --tail 0.5 > " +
+                             script;
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    // Every glyph headless; a line with a dot and a lone dot on each screen as well.
+    std::vector<std::string> modes = {"--headless"};
+    if (glyph == std::string("i_69") || glyph == std::string("._2E"))
+      for (const char* size : {"540x960", "1080x1920", "2048x1536"})
+        modes.push_back(std::string("--offscreen --size ") + size);
+    for (const std::string& mode : modes) {
+      SCOPED_TRACE(std::string(glyph) + " " + mode);
+      std::filesystem::remove(report);
+      AppRun r = App(mode + " --glyph '" + glyph + "' --input-script " + script +
+                         " --report " + report,
+                     save.dump());
+      ASSERT_EQ(r.status, 0) << r.output;
+      std::optional<std::string> text = ReadFileText(report);
+      ASSERT_TRUE(text) << r.output;
+      nlohmann::json j = nlohmann::json::parse(*text);
+      EXPECT_EQ(j["completed"], true);
+      EXPECT_EQ(j["mistakes"], 0);
+    }
   }
   std::filesystem::remove_all(dir);
 }
