@@ -8,6 +8,7 @@
 
 #include "app/difficulty_level.h"
 #include "app/letter_progression_level.h"
+#include "app/scene_screen.h"
 #include "app/text_table.h"
 #include "persistence/save_data.h"
 #include "platform/audio_clip.h"
@@ -127,6 +128,7 @@ class SceneController : public Behaviour {
     v.config("volumeVoice", volumeVoice);
     v.config("volumeSFX", volumeSFX);
     v.config("uiAudioSource", uiAudioSource);
+    v.config("m_currentScreen", m_currentScreen);
     v.state("m_selectedLanguage", m_selectedLanguage);
     v.state("m_region", m_region);
   }
@@ -176,8 +178,8 @@ class SceneController : public Behaviour {
   // Empty when the glyph is in none of the four sets.
   std::string GetGuideLayerName(std::string_view glyphId) const;
   float GetGlyphZOffset(std::string_view glyphId) const;
-  // The glyph an exercise opens on instead of its own (chosen at launch); false, keeping the
-  // choice, when the glyph is in none of the glyph sets.
+  // The glyph an exercise opens on instead of its own (chosen at launch), whose set becomes the
+  // exercise type; false, keeping both, when the glyph is in none of the four glyph sets.
   bool ChooseOpeningGlyph(std::string_view glyphId);
   // Empty while none was chosen.
   const std::string& openingGlyph() const { return m_openingGlyph; }
@@ -326,8 +328,18 @@ class SceneController : public Behaviour {
 
   SoundPlayer* soundPlayer() const { return m_soundPlayer.get(); }
 
+  // ---- Navigation ----
+  // The screen in front, and from the scene file the screen shown first; none: no screen.
+  Ref<SceneScreen> m_currentScreen;
+  SceneScreen* currentScreen() const { return m_currentScreen.get(); }
+  // Hides the current screen and shows `screen` in its place; the same screen is hidden and
+  // shown again (rebuilt). None does nothing.
+  void GoToScreen(SceneScreen* screen);
+
   // ---- Hooks ----
   void Awake() override;
+  // Shows the first screen: everything of the scene exists and is resolved by now.
+  void Start() override;
   void Update() override;
   void OnGUI() override;
 

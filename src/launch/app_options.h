@@ -14,7 +14,7 @@ struct AppOptions {
   bool stats = false;
   int frames = -1;    // -1: until the window closes (one frame offscreen or headless)
   float fixedDt = 0;  // > 0: the clock steps by this and frames are not paced
-  std::string screenshot, glyph, inputScript, report;  // empty: not asked for
+  std::string screenshot, glyph, screen, inputScript, report;  // empty: not asked for
 
   bool operator==(const AppOptions&) const = default;
 };

@@ -22,6 +22,7 @@ void SdlPointerInput::BeginFrame() {
   m_down = false;
   m_up = false;
   m_keysUp = 0;
+  m_typed.clear();
   // A press and release inside one frame are seen as a press, then a release next frame.
   if (m_upPending) {
     m_upPending = false;
@@ -42,6 +43,21 @@ void SdlPointerInput::BeginFrame() {
 
 Touch SdlPointerInput::GetTouch(int index) const {
   return index == 0 && m_touchActive ? m_touch : Touch{};
+}
+
+void SdlPointerInput::StartTextInput(const RectF& field) {
+  // SDL's rectangle is in window coordinates from the top left.
+  const float sx = float(m_windowW) / float(m_pixelW), sy = float(m_windowH) / float(m_pixelH);
+  SDL_Rect r{int(field.x * sx), int((float(m_pixelH) - field.y - field.height) * sy),
+             int(field.width * sx), int(field.height * sy)};
+  SDL_SetTextInputRect(&r);
+  SDL_StartTextInput();
+  m_textInput = true;
+}
+
+void SdlPointerInput::StopTextInput() {
+  SDL_StopTextInput();
+  m_textInput = false;
 }
 
 void SdlPointerInput::HandleEvent(const SDL_Event& e) {
@@ -67,6 +83,9 @@ void SdlPointerInput::HandleEvent(const SDL_Event& e) {
                                     : K::FingerMove,
            e.tfinger.x, e.tfinger.y, int64_t(e.tfinger.fingerId)};
       break;
+    case SDL_TEXTINPUT:
+      if (m_textInput) m_typed += e.text.text;
+      return;
     case SDL_KEYUP: {
       if (e.key.repeat) return;
       SDL_Keycode k = e.key.keysym.sym;
@@ -161,6 +180,7 @@ void SdlPointerInput::ApplyTouch(const TouchSample& sample) {
     key.key = sample.key;
     Apply(key);
   }
+  if (m_textInput) m_typed += sample.text;
   if (sample.phase == P::None) return;
   const K kind = sample.phase == P::Began   ? K::FingerDown
                  : sample.phase == P::Moved ? K::FingerMove

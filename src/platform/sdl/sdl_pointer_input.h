@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/input.h"
 #include "platform/sdl/pointer_event.h"
@@ -33,6 +34,10 @@ class SdlPointerInput : public PointerInput {
   bool GetMouseButtonUp(int button) const override { return button == 0 && m_up; }
   Vec2 mousePosition() const override { return m_mouse; }
   bool GetKeyUp(Key key) const override { return (m_keysUp >> int(key)) & 1u; }
+  std::string_view typedText() const override { return m_typed; }
+  void StartTextInput(const RectF& field) override;
+  void StopTextInput() override;
+  bool textInputActive() const override { return m_textInput; }
 
  private:
   // The id SDL's fingers are told apart from the fed one by.
@@ -49,6 +54,9 @@ class SdlPointerInput : public PointerInput {
   int64_t m_fingerId = 0;
   Touch m_touch;
   uint32_t m_keysUp = 0;
+  // Typed this frame; taken only while a field has asked for text input.
+  std::string m_typed;
+  bool m_textInput = false;
   int m_pixelW = 1, m_pixelH = 1, m_windowW = 1, m_windowH = 1;
 };
 
