@@ -7,6 +7,7 @@
 #include "launch/run_stats.h"
 #include "launch/scripted_run.h"
 #include "launch/windowed_loop.h"
+#include "persistence/persistent_data.h"
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_runner.h"
@@ -35,6 +36,7 @@ int RunHeadless(const tl::AppOptions& o, tl::ScriptedRun& run, const char* argv0
   tl::HeadlessPlatform platform(tl::DirectoryResourceStore::DefaultRoot(argv0),
                                 tl::DirectoryFiles::FolderFromEnvironment(""));
   platform.Install();
+  tl::PersistentData::TakeDataFolder();
   tl::Scene scene;
   std::string error;
   if (!LoadScene(scene, o.scenePath, &error)) {
@@ -58,6 +60,7 @@ int RunWindowed(const tl::AppOptions& o, tl::ScriptedRun& run, const char* argv0
   std::string error;
   if (!platform.Start(tl::WindowedLoop::WindowOptions(o, argv0), &error)) return Fail(error, 1);
   platform.Install();
+  tl::PersistentData::TakeDataFolder();
   stats.PlatformReady();
   tl::Scene scene;
   if (!LoadScene(scene, o.scenePath, &error)) return Fail(error, 1);

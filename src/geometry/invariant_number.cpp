@@ -1,8 +1,11 @@
 #include "geometry/invariant_number.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace tl {
 
@@ -13,6 +16,22 @@ bool IsSpace(char c) {
 }
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
+}
+
+// A checked decimal number: digits, an optional fraction and exponent.
+std::errc ReadDouble(std::string_view s, double& value) {
+#ifndef __cpp_lib_to_chars
+  // The browser build's libc++ has no floating-point from_chars; its C library reads numbers
+  // in the "C" locale only, so strtod is as invariant there.
+  const std::string text(s);
+  errno = 0;
+  value = std::strtod(text.c_str(), nullptr);
+  return errno == ERANGE ? std::errc::result_out_of_range : std::errc();
+#else
+  auto [end, ec] =
+      std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+  return ec == std::errc() && end != s.data() + s.size() ? std::errc::invalid_argument : ec;
+#endif
 }
 
 std::string_view Trim(std::string_view s) {
@@ -56,11 +75,11 @@ bool ParseInvariantFloat(std::string_view text, float& out) {
   if (i != n) return false;
 
   double value = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + n, value, std::chars_format::general);
+  const std::errc ec = ReadDouble(s, value);
   if (ec == std::errc::result_out_of_range) {
     if (!negativeExponent) return false;
     value = 0;
-  } else if (ec != std::errc() || end != s.data() + n) {
+  } else if (ec != std::errc()) {
     return false;
   }
   if (std::fabs(value) > double(std::numeric_limits<float>::max())) return false;

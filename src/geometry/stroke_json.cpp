@@ -1,15 +1,15 @@
 #include "geometry/stroke_json.h"
 
-#include <charconv>
 #include <nlohmann/json.hpp>
+
+#include "platform/shortest_number.h"
 
 namespace tl {
 
 namespace {
 void AppendFloat(std::string& out, float v) {
   char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-  out.append(buffer, result.ptr);
+  out.append(buffer, WriteShortest(buffer, buffer + sizeof buffer, v));
 }
 }  // namespace
 

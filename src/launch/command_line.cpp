@@ -33,6 +33,8 @@ const char* const kUsage =
     "                     dt steps the clock, and without --frames the run lasts the script;\n"
     "                     further frames run in real time unless --fixed-dt is given\n"
     "  --report FILE      write the exercise's result as JSON when the run ends\n"
+    "  --msaa N           N samples a pixel (2 to 16) for the window and pictures instead of\n"
+    "                     smoothing stroke edges in the shader (default: the shader)\n"
     "  --stats            print start-up time, frame times, memory and CPU use at the end\n"
     "  --headless         run without SDL and GL: nothing is drawn (logic only)\n"
     "  --help             show this help\n"
@@ -45,6 +47,13 @@ bool ParseCount(const char* text, int& out) {
   long v = std::strtol(text, &end, 10);
   if (!end || end == text || *end || v < 0 || v > 100000000) return false;
   out = int(v);
+  return true;
+}
+
+bool ParseSamples(const char* text, int& out) {
+  int v = 0;
+  if (!ParseCount(text, v) || v > 16) return false;
+  out = v;
   return true;
 }
 
@@ -88,6 +97,8 @@ const ValueOption kValueOptions[] = {
     {"--input-script", nullptr,
      [](const char* v, AppOptions& o) { return o.inputScript = v, true; }},
     {"--report", nullptr, [](const char* v, AppOptions& o) { return o.report = v, true; }},
+    {"--msaa", "samples from 0 to 16",
+     [](const char* v, AppOptions& o) { return ParseSamples(v, o.msaa); }},
 };
 
 struct FlagOption {

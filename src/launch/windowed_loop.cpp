@@ -11,6 +11,12 @@
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_platform.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include "web/page_bridge.h"
+#endif
+
 namespace tl {
 
 SdlOptions WindowedLoop::WindowOptions(const AppOptions& options, const char* argv0) {
@@ -19,6 +25,7 @@ SdlOptions WindowedLoop::WindowOptions(const AppOptions& options, const char* ar
   o.height = options.height;
   o.fullscreen = options.fullscreen;
   o.offscreen = options.offscreen;
+  o.msaa = options.msaa;
   o.argv0 = argv0;
   return o;
 }
@@ -41,6 +48,17 @@ WindowedLoop::WindowedLoop(SdlPlatform& platform, Scene& scene, const AppOptions
 }
 
 bool WindowedLoop::Run(std::string* error) {
+#ifdef __EMSCRIPTEN__
+  // The browser runs the frames, one per animation frame. This never returns, and what main
+  // made stays alive for as long as the page is open.
+  auto browserFrame = [](void* self) {
+    auto* loop = static_cast<WindowedLoop*>(self);
+    loop->BeforeFrame();
+    loop->Frame();
+    web::PublishFrameWork(loop->m_runner.lastFrame().cpu);
+  };
+  emscripten_set_main_loop_arg(browserFrame, this, 0, true);
+#endif
   while (Running()) {
     BeforeFrame();
     Frame();

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "persistence/atomic_file.h"
 #include "persistence/save_data.h"
+#include "platform/folder_lock.h"
 
 namespace tl {
 
@@ -18,19 +21,30 @@ class PersistentData {
   // Readers accept any library name.
   static constexpr std::string_view kDefaultLibraryName =
       "Traceling, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+  // A save file is a few kilobytes in real use; a larger one than this is refused unread.
+  static constexpr size_t kMaxFileBytes = size_t(8) << 20;
 
   // The persistent data folder + "/save.dat".
   static std::string SavePath();
+
+  // Takes the data folder for this run of the app, until ReleaseDataFolder or the end of the
+  // process, and removes what killed writes left behind. When another instance holds it,
+  // says so in the log and returns false: this one then reads but never saves.
+  static bool TakeDataFolder();
+  static void ReleaseDataFolder();
+  static bool readOnly() { return s_readOnly; }
 
   // True when the save file was read; data then holds its record (a legacy record
   // converted). False when there is no file or it could not be read; an unreadable file is
   // then moved aside, so the new file written after it never replaces what may be recovered.
   static bool Load(SaveData6& data);
   // Writes version 6 and the record, replacing the file only once the new one is on disk.
-  // False, with the old file intact, when that failed.
+  // False, with the old file intact, when that failed or the data folder is another
+  // instance's.
   static bool Save(const SaveData6& data);
 
-  // The same reading and writing at a given path; LoadFile moves nothing aside.
+  // The same reading and writing at a given path; LoadFile moves nothing aside. SaveFile
+  // holds the lock on the file's folder while it writes, waiting for another holder.
   static bool LoadFile(const std::string& path, SaveData6& data);
   static bool SaveFile(const std::string& path, const SaveData6& data);
 
@@ -51,10 +65,15 @@ class PersistentData {
  private:
   enum class Outcome { Loaded, Missing, Failed };
   static Outcome Read(const std::string& path, SaveData6& data);
+  static bool WriteLocked(const std::string& path, const SaveData6& data);
+  // The path as logs name it: relative to the data folder.
+  static std::string ForLog(const std::string& path);
 
   static inline SaveDataVersion s_version;
   static inline std::string s_libraryName = std::string(kDefaultLibraryName);
   static inline AtomicFile::BeforeReplace s_beforeReplace;
+  static inline std::unique_ptr<FolderLock> s_folderLock;  // this run's data folder, if taken
+  static inline bool s_readOnly = false;                   // another instance holds the data folder
 };
 
 }  // namespace tl

@@ -23,6 +23,8 @@ class SaveFileReader {
   SaveData6 ReadSaveData6();
   // The second message of an older layout, read through SaveDataDeserializationBinder.
   SaveData ReadSaveData();
+  // Where the next message would start: after the last one read.
+  size_t offset() const { return m_reader.offset(); }
 
   // Both messages as the loader reads them: a legacy record comes back converted. The version
   // found goes to *version when given.

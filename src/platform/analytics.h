@@ -21,7 +21,8 @@ class Analytics {
   virtual void Flush() {}
 };
 
-// One JSON object per line: {"event": name, "time": iso, "params": {...}}.
+// One JSON object per line: {"event": name, "time": iso, "params": {...}}. The file is private
+// to its user, and text values name files relative to its folder, the home folder as "~".
 class JsonLinesAnalytics : public Analytics {
  public:
   explicit JsonLinesAnalytics(std::string path);
@@ -32,6 +33,7 @@ class JsonLinesAnalytics : public Analytics {
 
  private:
   std::string m_path;
+  std::string m_folder;  // the data folder the file is in
   std::FILE* m_file = nullptr;
 };
 

@@ -1,13 +1,12 @@
 #include "platform/fields.h"
 
-#include <charconv>
+#include "platform/shortest_number.h"
 
 namespace tl {
 
 void DumpVisitor::Number(double v) {
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  m_text.append(buf, r.ptr);
+  m_text.append(buf, WriteShortest(buf, buf + sizeof buf, v));
 }
 
 void DumpVisitor::Floats(const float* v, int n) {

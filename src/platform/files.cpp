@@ -1,9 +1,9 @@
 #include "platform/files.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/log.h"
+#include "platform/private_files.h"
 
 namespace tl {
 
@@ -12,10 +12,10 @@ DirectoryFiles::DirectoryFiles(std::string folder) : m_folder(std::move(folder))
 }
 
 std::string DirectoryFiles::PersistentDataPath() {
-  std::error_code ec;
-  std::filesystem::create_directories(m_folder, ec);
-  if (ec)
-    Log::Error("Cannot create the data folder %s: %s", m_folder.c_str(), ec.message().c_str());
+  std::string error;
+  if (!PrivateFiles::CreateFolder(m_folder, &error))
+    Log::Error("Cannot create the data folder: %s",
+               PrivateFiles::HidePaths(error, std::string()).c_str());
   return m_folder;
 }
 

@@ -19,6 +19,11 @@ class GpuResource {
 // nothing. The backend uploads what changed (by version) when it draws.
 class Mesh {
  public:
+  // Which vertices lie on the outline, for backends that smooth edges in the shader: a
+  // ribbon's pairs (even vertices on the right edge, odd on the left) or a fan (the centre
+  // first, then the rim). None for meshes whose edges come from their texture.
+  enum class EdgeLayout : uint8_t { None = 0, Ribbon = 1, Fan = 2 };
+
   std::vector<Vec3> vertices;
   std::vector<Vec3> normals;
   std::vector<Vec2> uv;
@@ -42,6 +47,9 @@ class Mesh {
   void MarkChanged() { ++m_version; }
   uint64_t version() const { return m_version; }
   int vertexCount() const { return int(vertices.size()); }
+
+  // Kept by Clear: it belongs to what the mesh is, not to what it holds now.
+  EdgeLayout edges = EdgeLayout::None;
 
   // Backend slot.
   mutable std::unique_ptr<GpuResource> gpu;

@@ -2,6 +2,22 @@
 
 namespace tl {
 
+void MeshInfo::SetType(TesselationType type) {
+  m_meshType = type;
+  switch (type) {
+    case TesselationType::Mesh:
+      m_mesh.edges = Mesh::EdgeLayout::Ribbon;
+      break;
+    case TesselationType::HalfCircleBackward:
+    case TesselationType::HalfCircleForward:
+      m_mesh.edges = Mesh::EdgeLayout::Fan;
+      break;
+    case TesselationType::Quads:
+      m_mesh.edges = Mesh::EdgeLayout::None;
+      break;
+  }
+}
+
 void MeshInfo::UpdateVertices() {
   m_mesh.RecalculateBounds();
   m_mesh.MarkChanged();

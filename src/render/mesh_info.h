@@ -21,18 +21,21 @@ class MeshInfo {
     Quads = 3                // a trail of separate quads
   };
 
-  explicit MeshInfo(TesselationType type) : m_meshType(type) {}
+  explicit MeshInfo(TesselationType type) { SetType(type); }
   MeshInfo(const MeshInfo&) = delete;
   MeshInfo& operator=(const MeshInfo&) = delete;
 
   Mesh m_mesh;
-  TesselationType m_meshType;
+  // Set through SetType, which keeps the mesh's edge layout in step.
+  TesselationType m_meshType = TesselationType::Mesh;
   std::vector<Vec3>& m_vertexList = m_mesh.vertices;
   std::vector<Vec3>& m_normalList = m_mesh.normals;
   std::vector<Vec2>& m_uvList = m_mesh.uv;
   std::vector<Rgba>& m_colorList = m_mesh.colors;
   std::vector<uint32_t>& m_triangleList = m_mesh.indices;
 
+  // The kind of mesh, and with it which of its vertices are on its outline.
+  void SetType(TesselationType type);
   // Empties every list; capacity stays.
   void Clear() { m_mesh.Clear(); }
   void Reset() { Clear(); }

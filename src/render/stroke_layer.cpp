@@ -272,7 +272,7 @@ DrawInfo* StrokeLayer::AddNewDraw(TesselationType type) {
     draw = FramePool<DrawInfo>::Get();
   }
   const PieceCapacity& c = Capacity();
-  draw->m_strokeMesh.m_meshType = type;
+  draw->m_strokeMesh.SetType(type);
   draw->m_strokeMesh.Reserve(c.ribbonVertices, c.ribbonIndices);
   draw->m_beginMesh.Reserve(c.capVertices, c.capIndices);
   draw->m_endMesh.Reserve(c.capVertices, c.capIndices);

@@ -120,7 +120,10 @@ float StrokeLayer::FindClosestPoint(const CurveList& curves, AnimationPos& fromA
     // The path has left the corridor around the straight line from the head to the finger:
     // the head must not jump across a loop to a part that merely lies near the finger.
     if (Dist2D(G, H) > maxDist) break;
-    if (d1 > d0 && tG <= 0) break;
+    // Moving away behind the finger ends the search, except at a corner: past it the path may
+    // turn back towards a finger that has already gone round it.
+    const bool atCorner = probe.n != before.n || probe.t >= 1;
+    if (d1 > d0 && tG <= 0 && !atCorner) break;
     if (tG > 0 && d1 <= maxDist && d1 <= best) {
       best = d1;
       fromAnimPos = Between(before, probe, tG, last);

@@ -42,6 +42,17 @@ class ControllerGlyphsTest : public ::testing::Test {
   SceneController* c = nullptr;
 };
 
+TEST_F(ControllerGlyphsTest, TheOpeningGlyphIsOneOfTheSets) {
+  EXPECT_EQ(c->openingGlyph(), "");
+  EXPECT_TRUE(c->ChooseOpeningGlyph("b_62"));
+  EXPECT_EQ(c->openingGlyph(), "b_62");
+  // A glyph of no set, or none at all, is refused and the choice stays.
+  for (const char* wrong : {"Q_99", "", "b_6", "GUIDE"}) {
+    EXPECT_FALSE(c->ChooseOpeningGlyph(wrong)) << wrong;
+    EXPECT_EQ(c->openingGlyph(), "b_62");
+  }
+}
+
 TEST_F(ControllerGlyphsTest, StartUpLoadsTheFontTheSetsAndTheirAudio) {
   ASSERT_NE(c->selectedFontSVG, nullptr);
   EXPECT_EQ(c->GetSelectedFontName(), "ZB_F");

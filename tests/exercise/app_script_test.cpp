@@ -55,12 +55,13 @@ TEST_F(AppScriptTest, ACleanTraceReportsACompletedGlyphWithoutMistakes) {
 }
 
 // glyphdump's plain output, piped into make_trace.py, is a clean trace of its glyph in every set:
-// capitals, small letters (a set that sits higher), a descender, digits and signs.
+// capitals (one with sharp corners), small letters (a set that sits higher), a descender,
+// digits and signs.
 TEST_F(AppScriptTest, TracesMadeFromTheFontCompleteInEveryGlyphSet) {
   if (!std::filesystem::exists(test::BinaryDir() + "/glyphdump"))
     GTEST_SKIP() << "glyphdump is not built";
   const std::string dir = MakeTempFolder("traceling-font-trace-");
-  for (const char* glyph : {"A_41", "b_62", "g_67", "3_33", "?_3F"}) {
+  for (const char* glyph : {"N_4E", "b_62", "g_67", "3_33", "?_3F"}) {
     SCOPED_TRACE(glyph);
     const std::string script = dir + "/trace.json", report = dir + "/report.json";
     const std::string make = test::BinaryDir() + "/glyphdump " + test::SourceDir() +

@@ -40,6 +40,8 @@ TEST(CommandLineTest, OptionsSetWhatTheyName) {
       {{"--frames", "120"}, [](AppOptions& o) { o.frames = 120; }},
       {{"--fixed-dt", "0.02"}, [](AppOptions& o) { o.fixedDt = 0.02f; }},
       {{"--fixed-dt", "1"}, [](AppOptions& o) { o.fixedDt = 1; }},
+      {{"--msaa", "4"}, [](AppOptions& o) { o.msaa = 4; }},
+      {{"--msaa", "0"}, [](AppOptions& o) { o.msaa = 0; }},
       {{"--screenshot", "a.png", "--offscreen"},
        [](AppOptions& o) {
          o.screenshot = "a.png";
@@ -86,6 +88,7 @@ TEST(CommandLineTest, WrongArgumentsNameTheArgumentAndWhatWasExpected) {
       {{"--frames", "-1"}, "--frames needs a whole number, not \"-1\"", false},
       {{"--frames", "12x"}, "--frames needs a whole number, not \"12x\"", false},
       {{"--frames", ""}, "--frames needs a whole number, not \"\"", false},
+      {{"--msaa", "17"}, "--msaa needs samples from 0 to 16, not \"17\"", false},
       {{"--frames", "100000001"}, "--frames needs a whole number, not \"100000001\"", false},
       {{"--size", "800"}, "--size needs WIDTHxHEIGHT in pixels, not \"800\"", false},
       {{"--size", "800x600x2"}, "--size needs WIDTHxHEIGHT in pixels, not \"800x600x2\"", false},

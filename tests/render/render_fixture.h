@@ -15,6 +15,7 @@
 #include "platform/time.h"
 #include "render/letter.h"
 #include "render/stroke_layer.h"
+#include "support/layers.h"
 #include "support/paths.h"
 
 namespace tl::test {
@@ -32,13 +33,6 @@ inline std::shared_ptr<SVG> LoadDemoFont() {
   std::stringstream text;
   text << in.rdbuf();
   return SVG::Parse(text.str(), path);
-}
-
-inline LayerInfo MakeLayer(LayerInfo::DrawType type) {
-  LayerInfo info;
-  info.m_drawType = type;
-  info.m_material = std::make_shared<Material>();
-  return info;
 }
 
 // A glyph on its own node, stepped frame by frame without the engine.

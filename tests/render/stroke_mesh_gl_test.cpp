@@ -111,10 +111,72 @@ TEST_F(StrokeMeshGlTest, DotIsARoundDiscOfTheStrokeWidth) {
     }
   EXPECT_EQ(outsideLit, 0);
   EXPECT_EQ(insideClear, 0);
-  EXPECT_NEAR(float(lit), 3.14159265f * 64, 3.14159265f * 64 * 0.08f);
-  // Multisampled targets give the rim partly covered pixels: a smooth edge, not a staircase.
-  if (gl().targetSamples() > 1) {
+  // A rim smoothed in the shader fades over its last pixel, so half coverage lies half a pixel
+  // inside it.
+  const float r = gl().edgeSmoothing && gl().targetSamples() == 1 ? 7.5f : 8;
+  EXPECT_NEAR(float(lit), 3.14159265f * r * r, 3.14159265f * r * r * 0.08f);
+  // Multisampled targets and the shader's smoothing give the rim partly covered pixels: a smooth
+  // edge, not a staircase.
+  if (gl().targetSamples() > 1 || gl().edgeSmoothing) {
     EXPECT_GT(partial, 16);
+  }
+}
+
+// What an edge looks like: pixels partly covered, the coverage over the whole picture (in
+// pixels) and the largest change of coverage between two vertically neighbouring pixels.
+struct EdgeProfile {
+  int partial = 0;
+  float covered = 0;
+  int largestStep = 0;
+};
+
+TEST_F(StrokeMeshGlTest, ShaderSmoothedEdgesAreAsSoftAsMultisampledOnesAndKeepTheArea) {
+  // A slanted stroke: its edges cross the pixel rows at every phase.
+  m_stroke.AddLine({10, 8, 0}, {54, 24, 0});
+  m_layer.Setup(&m_stroke, &m_info, 1.0f, 0);
+  m_layer.BuildFromCurves(m_stroke.curves(), 10, 1.0f);
+  m_layer.Draw(m_node, 0);
+  std::vector<const DrawCommand*> list;
+  for (const DrawCommand& c : Graphics::submissions()) list.push_back(&c);
+  ASSERT_FALSE(list.empty());
+
+  auto render = [&](bool smoothing, int samples) {
+    gl().edgeSmoothing = smoothing;
+    gl().setTargetSamples(samples);
+    Texture target(kW, kH);
+    RenderInto(target, list);
+    EXPECT_TRUE(gl().ReadPixels(target));
+    EdgeProfile e;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const int a = test::PixelAt(target, x, y).a;
+        e.partial += a > 8 && a < 247;
+        e.covered += float(a) / 255;
+        if (y > 0)
+          e.largestStep = std::max(e.largestStep, std::abs(a - test::PixelAt(target, x, y - 1).a));
+      }
+    return e;
+  };
+  const bool smoothing = gl().edgeSmoothing;
+  const int samples = gl().targetSamples();
+  const EdgeProfile hard = render(false, 1), shader = render(true, 1), msaa = render(false, 4);
+  gl().edgeSmoothing = smoothing;
+  gl().setTargetSamples(samples);
+
+  EXPECT_EQ(hard.partial, 0);
+  EXPECT_EQ(hard.largestStep, 255);
+  // Along both long edges and round the caps nearly every pixel on the outline is partial.
+  const float outline = 2 * std::hypot(44.0f, 16.0f) + 3.14159265f * 10;
+  EXPECT_GT(float(shader.partial), 0.8f * outline);
+  EXPECT_LT(shader.largestStep, hard.largestStep);
+  // The shader's fade lies inside the outline: the area shrinks by about half a pixel along it.
+  EXPECT_LT(shader.covered, hard.covered);
+  EXPECT_NEAR(hard.covered - shader.covered, 0.5f * outline, 0.25f * outline);
+  if (msaa.partial > 0) {
+    // Four samples a pixel: a coarser ramp (quarters) over the same outline.
+    EXPECT_GE(shader.partial, msaa.partial);
+    EXPECT_LE(shader.largestStep, msaa.largestStep);
+    EXPECT_NEAR(msaa.covered, hard.covered, 0.1f * outline);
   }
 }
 

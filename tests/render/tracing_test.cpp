@@ -52,6 +52,28 @@ TEST_F(TracingTest, TheSearchStaysInTheCorridorAndDoesNotJumpAcrossALoop) {
   EXPECT_LE(d, 0.25f);
 }
 
+TEST_F(TracingTest, TheSearchFollowsAFingerRoundASharpCorner) {
+  // Down a diagonal, then straight back up (the last stroke of an N). The finger has gone round
+  // the corner while the head lags just before it: the way to the corner first leads away from
+  // the finger, and the head still follows it onto the second leg.
+  Letter* l = Polylines({{{0, 0, 0}, {1, -1.5f, 0}, {1, 0, 0}}}, {Tracing()});
+  const auto& curves = l->m_strokeList[0]->curves();
+  // Wherever the search steps land about the corner.
+  for (int k = 0; k < 100; ++k) {
+    AnimationPos head(0, 0.99f + 0.0001f * float(k));
+    const Vec3 finger{1, -1.5f + 0.02f + 0.0003f * float(k % 7), 0};
+    const float d = StrokeLayer::FindClosestPoint(curves, head, finger, 0.25f, 0.1f, 0.01f, false);
+    ASSERT_EQ(head.n, 1) << "head at " << 0.99f + 0.0001f * float(k);
+    EXPECT_LT(d, 0.01f);
+  }
+  // A finger back on the diagonal does not pull the head round the corner.
+  AnimationPos head(0, 0.9f);
+  float d =
+      StrokeLayer::FindClosestPoint(curves, head, {0.85f, -1.3f, 0}, 0.25f, 0.5f, 0.01f, false);
+  EXPECT_EQ(head, AnimationPos(0, 0.9f));
+  EXPECT_NEAR(d, std::hypot(0.05f, 0.05f), 1e-4f);
+}
+
 // A touch that begins off the band moves nothing; it is a mistake once the glyph's tracing has
 // started, and EasyNoFault forgives it at a stroke's start.
 TEST_F(TracingTest, AFarTouchMovesNothingAndCountsOnceTracingHasStarted) {

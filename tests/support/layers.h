@@ -7,6 +7,14 @@
 
 namespace tl::test {
 
+// A layer of one draw type with a blank material of its own and the default mapping.
+inline LayerInfo MakeLayer(LayerInfo::DrawType type) {
+  LayerInfo info;
+  info.m_drawType = type;
+  info.m_material = std::make_shared<Material>();
+  return info;
+}
+
 // A layer of one draw type drawn with `material`, its body and its heads mapped as given.
 inline LayerInfo MappedLayer(LayerInfo::DrawType type, std::shared_ptr<Material> material,
                              LayerInfo::MapType map, LayerInfo::MapType heads) {

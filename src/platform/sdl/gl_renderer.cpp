@@ -56,33 +56,55 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 uniform mat4 u_mvp;
+// 0: no edge smoothing; 1: a ribbon of vertex pairs, right edge even, left odd; 2: a fan, its
+// centre first.
+uniform highp int u_edge;
 out vec2 v_uv;
 out vec4 v_color;
+// Across a ribbon -1 (right edge) to 1 (left edge); in a fan 0 at the centre to 1 on the rim.
+out highp float v_cross;
 void main() {
   v_uv = a_uv;
   v_color = a_color;
+  if (u_edge == 1)
+    v_cross = float(gl_VertexID % 2) * 2.0 - 1.0;
+  else
+    v_cross = gl_VertexID == 0 ? 0.0 : 1.0;
   gl_Position = u_mvp * vec4(a_position, 1.0);
 }
 )";
 
 // Every fragment shader writes premultiplied colour; textures are premultiplied on upload.
+// Each body defines shade(); the pixel's share of a smoothed edge scales it.
 const char* kFragmentHeader = R"(#version 300 es
 precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
+in highp float v_cross;
 uniform sampler2D u_texture;
 uniform vec4 u_color;
+uniform highp int u_edge;
 out vec4 o_color;
 vec4 premultiply(vec4 c) { return vec4(c.rgb * c.a, c.a); }
+vec4 shade();
+// The outline fades out over the last pixel inside it: the distance to it in pixels is how far
+// the cross coordinate has to go over how fast it changes from one pixel to the next.
+float edgeCoverage() {
+  if (u_edge == 0) return 1.0;
+  highp float inside = 1.0 - abs(v_cross);
+  highp float perPixel = length(vec2(dFdx(v_cross), dFdy(v_cross)));
+  return clamp(inside / max(perPixel, 1e-6), 0.0, 1.0);
+}
+void main() { o_color = shade() * edgeCoverage(); }
 )";
 
 const char* kVertexColorTexture = R"(
-void main() { o_color = texture(u_texture, v_uv) * premultiply(v_color * u_color); }
+vec4 shade() { return texture(u_texture, v_uv) * premultiply(v_color * u_color); }
 )";
 
 // The atlas holds coverage in alpha; the colour comes from the vertices (markup) and material.
 const char* kText = R"(
-void main() { o_color = premultiply(v_color * u_color) * texture(u_texture, v_uv).a; }
+vec4 shade() { return premultiply(v_color * u_color) * texture(u_texture, v_uv).a; }
 )";
 
 // A soft round light added to the quad's colour. Texture coordinates are stretched with the
@@ -93,13 +115,13 @@ uniform float u_lightU;
 uniform float u_lightV;
 uniform float u_lightR;
 uniform float u_lightI;
-void main() {
+vec4 shade() {
   vec4 base = texture(u_texture, v_uv) * premultiply(v_color * u_color);
   vec2 d = v_uv - vec2(u_lightU, u_lightV);
   d.y *= u_uvRatio;
   float r = max(u_lightR, 0.0001);
   float glow = u_lightI * (1.0 - smoothstep(0.0, r, length(d)));
-  o_color = vec4(min(base.rgb + glow * base.a, vec3(base.a)), base.a);
+  return vec4(min(base.rgb + glow * base.a, vec3(base.a)), base.a);
 }
 )";
 
@@ -130,7 +152,7 @@ double Seconds() {
 struct GlRenderer::Program {
   std::string name;
   GLuint id = 0;
-  GLint mvp = -1, color = -1, texture = -1;
+  GLint mvp = -1, color = -1, texture = -1, edge = -1;
   GLint uvRatio = -1, lightU = -1, lightV = -1, lightR = -1, lightI = -1;
   ~Program() {
     if (id) glDeleteProgram(id);
@@ -154,7 +176,8 @@ bool GlRenderer::Init(std::string* error) {
   m_rendererName = std::string(name ? name : "?") + ", " + (version ? version : "?");
   GLint maxSamples = 1;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  m_targetSamples = std::clamp(int(maxSamples), 1, 4);
+  m_maxSamples = std::max(1, int(maxSamples));
+  setTargetSamples(m_targetSamples);
 
   struct Source {
     const char* name;
@@ -193,6 +216,7 @@ bool GlRenderer::Init(std::string* error) {
     p->mvp = glGetUniformLocation(p->id, "u_mvp");
     p->color = glGetUniformLocation(p->id, "u_color");
     p->texture = glGetUniformLocation(p->id, "u_texture");
+    p->edge = glGetUniformLocation(p->id, "u_edge");
     p->uvRatio = glGetUniformLocation(p->id, "u_uvRatio");
     p->lightU = glGetUniformLocation(p->id, "u_lightU");
     p->lightV = glGetUniformLocation(p->id, "u_lightV");
@@ -220,6 +244,10 @@ bool GlRenderer::Init(std::string* error) {
     return false;
   }
   return true;
+}
+
+void GlRenderer::setTargetSamples(int samples) {
+  m_targetSamples = std::clamp(samples, 1, std::min(m_maxSamples, 16));
 }
 
 GlRenderer::Program* GlRenderer::ProgramFor(const std::string& shader) {
@@ -329,6 +357,9 @@ void GlRenderer::Draw(const DrawCommand& c, const Mat4& viewProjection) {
   glUniformMatrix4fv(p->mvp, 1, GL_FALSE, mvp.m);
   glUniform4f(p->color, m.color.r, m.color.g, m.color.b, m.color.a);
   glUniform1i(p->texture, 0);
+  // Blending carries the faded edge; an opaque draw keeps its hard edge.
+  const bool smooth = edgeSmoothing && m.transparent;
+  glUniform1i(p->edge, smooth ? int(c.mesh->edges) : 0);
   if (p->uvRatio >= 0) {
     glUniform1f(p->uvRatio, m.GetFloat("_UVRatio"));
     glUniform1f(p->lightU, m.GetFloat("_LightU"));

@@ -58,8 +58,13 @@ class GlRenderer : public Renderer {
 
   const FrameStats& lastFrame() const { return m_lastFrame; }
   const std::string& rendererName() const { return m_rendererName; }
-  // Samples per pixel of off-screen render targets (1: none); smooth stroke edges in pictures.
+  // Samples per pixel of off-screen render targets (1: none), for targets made from now on;
+  // clamped to what the context offers.
   int targetSamples() const { return m_targetSamples; }
+  void setTargetSamples(int samples);
+  // Strokes fade out over their last pixel in the shader, so their edges are smooth without
+  // multisampling. Set before drawing; applies to transparent materials.
+  bool edgeSmoothing = true;
 
  private:
   struct Program;
@@ -75,6 +80,7 @@ class GlRenderer : public Renderer {
   FrameStats m_frame, m_lastFrame;
   bool m_screenDrawn = false;
   int m_targetSamples = 1;
+  int m_maxSamples = 1;
   std::string m_rendererName;
 };
 

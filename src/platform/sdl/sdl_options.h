@@ -12,6 +12,9 @@ struct SdlOptions {
   // starts, so Start sets it.
   bool offscreen = false;
   bool vsync = true;
+  // Samples per pixel of the window and of pictures; 0 or 1: none, and strokes smooth their
+  // edges in the shader instead.
+  int msaa = 0;
   bool audio = true;
   bool hidden = false;  // a window that is never shown (tests)
   std::string title = "Traceling";

@@ -158,8 +158,12 @@ bool SdlPlatform::OpenWindow(const SdlOptions& o, std::string* error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-  // Four samples a pixel keep stroke edges smooth; where the display cannot, draw without.
-  for (int samples : {4, 0}) {
+  // Multisampling only when asked for (the shader smooths stroke edges); where the display
+  // cannot, draw without.
+  const int wanted = o.msaa > 1 ? o.msaa : 0;
+  const int tries = wanted > 0 ? 2 : 1;
+  for (int attempt = 0; attempt < tries; ++attempt) {
+    const int samples = attempt == 0 ? wanted : 0;
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     m_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -182,6 +186,12 @@ bool SdlPlatform::OpenWindow(const SdlOptions& o, std::string* error) {
 }
 
 void SdlPlatform::MatchDrawableToPixels(int width, int height) {
+#ifdef __EMSCRIPTEN__
+  // In the browser the page sizes the canvas, and SDL follows it.
+  (void)width;
+  (void)height;
+  return;
+#endif
   // On a high-density display the window is sized in points: ask again so the drawable gets
   // the pixels asked for.
   int pw = 0, ph = 0, ww = 0, wh = 0;
@@ -195,7 +205,7 @@ void SdlPlatform::MatchDrawableToPixels(int width, int height) {
 }
 
 bool SdlPlatform::CreateServices(const SdlOptions& o, std::string* error) {
-  if (!CreateRenderer(error)) return false;
+  if (!CreateRenderer(o, error)) return false;
   std::string root =
       o.assetsRoot.empty() ? DirectoryResourceStore::DefaultRoot(o.argv0) : o.assetsRoot;
   resources = std::make_unique<DirectoryResourceStore>(root);
@@ -217,13 +227,16 @@ bool SdlPlatform::CreateServices(const SdlOptions& o, std::string* error) {
   return true;
 }
 
-bool SdlPlatform::CreateRenderer(std::string* error) {
+bool SdlPlatform::CreateRenderer(const SdlOptions& o, std::string* error) {
   auto gl = std::make_unique<GlRenderer>();
   std::string glError;
   if (!gl->Init(&glError)) {
     *error = "OpenGL ES 3.0 does not work here: " + glError;
     return false;
   }
+  // Pictures are drawn as the screen is: multisampled when asked, else with smoothed edges.
+  gl->setTargetSamples(o.msaa);
+  gl->edgeSmoothing = o.msaa <= 1;
   SDL_Window* win = m_window;
   gl->swap = [win] { SDL_GL_SwapWindow(win); };
   gl->afterScene = [this] {

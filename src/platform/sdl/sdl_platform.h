@@ -54,7 +54,7 @@ class SdlPlatform : public Platform {
   void MatchDrawableToPixels(int width, int height);
   // The services on that window: renderer, assets, files, input, overlay, audio.
   bool CreateServices(const SdlOptions& o, std::string* error);
-  bool CreateRenderer(std::string* error);
+  bool CreateRenderer(const SdlOptions& o, std::string* error);
   void CreateOverlay();
   void OpenAudio(bool wanted);
   void UpdateSize(bool notify);

@@ -63,6 +63,10 @@ void SdlRunner::Frame() {
 
   // Frame pacing: the device's target rate when set; otherwise vsync, or 60 frames a second
   // where vsync does not pace (the offscreen driver). Scripted runs go as fast as they can.
+  // The browser calls each frame from its own animation frames.
+#ifdef __EMSCRIPTEN__
+  return;
+#endif
   if (fixedDt > 0) return;
   int target = m_platform.device->targetFrameRate();
   if (target <= 0 && m_platform.vsyncPaces() && m_platform.device->vSyncCount() > 0) return;
