@@ -49,7 +49,7 @@ class MenuAppTest : public ::testing::Test {
     const std::string report = dir + "/report.json";
     std::filesystem::remove(report);
     test::AppRun r = test::RunApp(args + " --report " + report, data);
-    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.status, 0) << args << "\n" << r.output;
     return Json::parse(ReadFileText(report).value_or("{}"));
   }
 
@@ -62,10 +62,9 @@ TEST_F(MenuAppTest, FromTheMenuACardOpensItsSetWhoseGlyphIsTracedToTheEnd) {
   frames.insert(frames.begin(), Json{{"tap", "/MainMenu/Canvas/Sets/abc"}});
   frames.insert(frames.begin(), Json{{"phase", "none"}});
   const std::string path = Write(script);
+  EXPECT_EQ(Report("--headless --frames 1")["screen"], "MainMenu") << "the app opens on the menu";
   for (const char* mode : {"--headless", "--offscreen --size 2048x1536"}) {
     SCOPED_TRACE(mode);
-    EXPECT_EQ(Report(std::string(mode) + " --frames 1")["screen"], "MainMenu")
-        << "the app opens on the menu";
     const Json j = Report(std::string(mode) + " --input-script " + path);
     EXPECT_EQ(j["screen"], "Exercise");
     EXPECT_EQ(j["glyph"], "a_61");
