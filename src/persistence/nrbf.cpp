@@ -5,6 +5,24 @@ namespace tl::nrbf {
 Error::Error(Kind kind, size_t offset, const std::string& what)
     : std::runtime_error(what), m_kind(kind), m_offset(offset) {}
 
+bool DefinesObject(RecordType type) {
+  switch (type) {
+    case RecordType::ClassWithId:
+    case RecordType::SystemClassWithMembers:
+    case RecordType::ClassWithMembers:
+    case RecordType::SystemClassWithMembersAndTypes:
+    case RecordType::ClassWithMembersAndTypes:
+    case RecordType::BinaryObjectString:
+    case RecordType::BinaryArray:
+    case RecordType::ArraySinglePrimitive:
+    case RecordType::ArraySingleObject:
+    case RecordType::ArraySingleString:
+      return true;
+    default:
+      return false;
+  }
+}
+
 int PrimitiveSize(PrimitiveType type) {
   switch (type) {
     case PrimitiveType::Boolean:

@@ -93,6 +93,9 @@ class Error : public std::runtime_error {
   size_t m_offset;
 };
 
+// True for the records that define an object (a class, a string or an array): those a message
+// may hold at its top level and a member may hold in place of a reference.
+bool DefinesObject(RecordType type);
 // Fixed size in bytes of a primitive's value; 0 for the variable-length ones (Char, Decimal)
 // and -1 for codes that cannot be stored as a value.
 int PrimitiveSize(PrimitiveType type);

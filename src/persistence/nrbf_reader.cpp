@@ -112,25 +112,12 @@ Message Reader::ReadMessage() {
     size_t at = m_pos;
     auto type = RecordType(ReadByte());
     if (type == RecordType::MessageEnd) break;
-    switch (type) {
-      case RecordType::BinaryLibrary:
-        ReadLibrary(m);
-        break;
-      case RecordType::ClassWithId:
-      case RecordType::SystemClassWithMembers:
-      case RecordType::ClassWithMembers:
-      case RecordType::SystemClassWithMembersAndTypes:
-      case RecordType::ClassWithMembersAndTypes:
-      case RecordType::BinaryObjectString:
-      case RecordType::BinaryArray:
-      case RecordType::ArraySinglePrimitive:
-      case RecordType::ArraySingleObject:
-      case RecordType::ArraySingleString:
-        ReadRecord(m, type, at);
-        break;
-      default:
-        Fail(at, "unexpected record type " + Str(int(type)));
-    }
+    if (type == RecordType::BinaryLibrary)
+      ReadLibrary(m);
+    else if (DefinesObject(type))
+      ReadRecord(m, type, at);
+    else
+      Fail(at, "unexpected record type " + Str(int(type)));
   }
   for (auto [id, at] : m_pendingRefs)
     if (!m.Find(id)) Fail(at, "reference to object id " + Str(id) + ", which is not defined");
@@ -386,6 +373,14 @@ Value Reader::ReadValueRecord(Message& m, bool allowNullRun, NullRun* run) {
   for (;;) {
     size_t at = m_pos;
     auto type = RecordType(ReadByte());
+    if (DefinesObject(type)) {
+      size_t before = m.m_objects.size();
+      ReadRecord(m, type, at);
+      Value v;
+      v.kind = Value::Kind::Reference;
+      v.ref = m.m_objects[before].id;
+      return v;
+    }
     switch (type) {
       case RecordType::BinaryLibrary:
         ReadLibrary(m);
@@ -410,23 +405,6 @@ Value Reader::ReadValueRecord(Message& m, bool allowNullRun, NullRun* run) {
       }
       case RecordType::MemberPrimitiveTyped:
         return ReadPrimitive(ReadPrimitiveType(false));
-      case RecordType::ClassWithId:
-      case RecordType::SystemClassWithMembers:
-      case RecordType::ClassWithMembers:
-      case RecordType::SystemClassWithMembersAndTypes:
-      case RecordType::ClassWithMembersAndTypes:
-      case RecordType::BinaryObjectString:
-      case RecordType::BinaryArray:
-      case RecordType::ArraySinglePrimitive:
-      case RecordType::ArraySingleObject:
-      case RecordType::ArraySingleString: {
-        size_t before = m.m_objects.size();
-        ReadRecord(m, type, at);
-        Value v;
-        v.kind = Value::Kind::Reference;
-        v.ref = m.m_objects[before].id;
-        return v;
-      }
       case RecordType::MessageEnd:
         Fail(at, "the message ends inside an object");
       default:

@@ -56,7 +56,7 @@ class InOrderCopy {
 void SaveData6::SetFrom(const SaveData& legacy) {
   // The profile slots differ in type and are taken over below.
   InOrderCopy::Copy(*this, legacy, [](auto& r, auto& v) {
-    using Root = typename std::remove_reference_t<decltype(r)>::Root;
+    using Root [[maybe_unused]] = typename std::remove_reference_t<decltype(r)>::Root;
     r.Root::VisitFields(v);
   });
   firstRunTime = DateTime::MinValue();

@@ -7,6 +7,7 @@
 #include "platform/node.h"
 #include "platform/scene_loader.h"
 #include "platform/time.h"
+#include "platform/ui/selectable.h"
 #include "support/paths.h"
 
 namespace tl {
@@ -225,6 +226,18 @@ TEST_F(SoundPlayerTest, MutedKindPlaysNothing) {
   EXPECT_FALSE(own->channel().isPlaying());
   EXPECT_EQ(PlayingCount(), 0);
   EXPECT_TRUE(Player().PlayMusic(m_music));
+}
+
+TEST_F(SoundPlayerTest, ControlsClickOnTheEffectsChannelsSoMutingEffectsMutesClicks) {
+  Player();
+  Selectable::PlayClick(m_click);
+  EXPECT_EQ(PlayingCount(), 1);
+  Player().StopSounds();
+  Player().MuteSounds(true);
+  Selectable::PlayClick(m_click);
+  EXPECT_EQ(PlayingCount(), 0);
+  m_player.reset();
+  Selectable::PlayClick(m_click);  // with no player, a click is silent and harmless
 }
 
 TEST_F(SoundPlayerTest, PausedClipOfAMutedKindStaysPaused) {

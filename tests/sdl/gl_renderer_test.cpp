@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/camera.h"
 #include "platform/graphics.h"
 #include "platform/node.h"
@@ -168,6 +171,57 @@ TEST_F(GlRendererTest, LitQuadIsBrightestAtItsLight) {
 TEST_F(GlRendererTest, ReadPixelsOfATextureNeverRenderedFails) {
   Texture never(4, 4);
   EXPECT_FALSE(gl().ReadPixels(never));
+}
+
+// The screen's opaque backdrop is copied back while unchanged: what is drawn over it moves
+// without leaving a trace, and any change to the backdrop's mesh, material or texture shows.
+TEST_F(GlRendererTest, UnchangedBackdropIsCopiedBackAndChangesShow) {
+  auto tex = std::make_shared<Texture>(1, 1);
+  tex->pixels() = {255, 255, 255, 255};
+  tex->MarkChanged();
+  Material opaque;
+  opaque.transparent = false;
+  opaque.texture = tex;
+  Material over;
+  Mesh back, mark;
+  Quad(back, 0, 0, kScreenW, kScreenH, Rgba(0, 0, 1, 1));
+  DrawCommand b = Command(back, opaque), m = Command(mark, over);
+  RenderView v;
+  v.viewProjection = Mat4::Ortho(0, float(kScreenW), 0, float(kScreenH), -1, 1);
+  v.width = kScreenW;
+  v.height = kScreenH;
+  Texture shot;
+  // One frame: the mark on the left or the right half, then the picture at both halves' middles.
+  auto frame = [&](bool right) {
+    Quad(mark, right ? 40 : 8, 8, right ? 56 : 24, 40, Rgba(1, 0, 0, 1));
+    const DrawCommand* draws[] = {&b, &m};
+    gl().RenderView(v, draws);
+    EXPECT_TRUE(gl().ReadScreen(shot, kScreenW, kScreenH));
+    gl().Present();
+    return std::pair(PixelAt(shot, 16, 24), PixelAt(shot, 48, 24));
+  };
+  const Px red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+  // Drawn, drawn and copied, then copied back three times with the mark moving.
+  for (int i = 0; i < 5; ++i) {
+    const bool right = i % 2;
+    EXPECT_EQ(frame(right), right ? std::pair(blue, red) : std::pair(red, blue)) << "frame " << i;
+  }
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+    Px backdrop;
+  };
+  const Change changes[] = {
+      {"mesh", [&] { Quad(back, 0, 0, kScreenW, kScreenH); }, {255, 255, 255, 255}},
+      {"material", [&] { opaque.color = Rgba(1, 0, 1, 1); }, {255, 0, 255, 255}},
+      {"texture", [&] { tex->pixels() = {255, 255, 0, 255}, tex->MarkChanged(); }, red},
+      {"no backdrop", [&] { b.mesh = nullptr; }, {0, 0, 0, 255}},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(frame(false).second, c.backdrop) << c.name << ", frame " << i;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "platform/sdl/sdl_pointer_input.h"
@@ -111,6 +113,28 @@ TEST_F(SdlInputTest, KeyReleaseLastsOneFrame) {
   EXPECT_FALSE(input.GetKeyUp(Key::Space));
   Frame({});
   EXPECT_FALSE(input.GetKeyUp(Key::Escape));
+}
+
+// Typed text reaches the app only while a field has asked for it, and only for its frame.
+TEST_F(SdlInputTest, TypedTextCountsWhileAFieldTakesItAndLastsTheFrame) {
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "h\xc3\xa9");
+  input.BeginFrame();
+  input.HandleEvent(typed);
+  EXPECT_EQ(input.typedText(), "") << "no field is editing";
+  input.StartTextInput(RectF(100, 100, 400, 80));
+  EXPECT_TRUE(input.textInputActive());
+  input.BeginFrame();
+  input.HandleEvent(typed);
+  input.HandleEvent(typed);
+  EXPECT_EQ(input.typedText(), "h\xc3\xa9h\xc3\xa9");
+  input.BeginFrame();
+  EXPECT_EQ(input.typedText(), "");
+  input.HandleEvent(typed);
+  input.StopTextInput();
+  EXPECT_FALSE(input.textInputActive());
+  EXPECT_EQ(input.typedText(), "") << "what was typed as the field let go is dropped";
 }
 
 }  // namespace

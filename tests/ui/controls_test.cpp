@@ -211,6 +211,37 @@ TEST(ScrollRectTest, DraggingFromAButtonInTheListScrollsWithoutClicking) {
   EXPECT_EQ(ui.N("/Canvas/View/Content/R1")->GetBehaviour<Button>()->clickCount(), 1);
 }
 
+// A list that snaps: rows keep the grid's top padding to the viewport's top edge once it settles.
+TEST(ScrollRectTest, ReleasedSlowlyItSettlesOnTheNearestRowKeepingThePadding) {
+  struct Case {
+    float dragged;
+    const char* row;
+    float position;
+  } cases[] = {{60, "R0", 0}, {150, "R1", 220}, {600, "R3", 660}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.dragged);
+    UiScreen ui;
+    std::string json = kScroll;
+    json.replace(json.find(R"("m_fitHeight": true,)"), std::string(R"("m_fitHeight": true,)").size(),
+                 R"("m_fitHeight": true, "m_spacing": [0, 20], "m_padding": {"m_top": 25},)");
+    json.replace(json.find(R"("type": "ScrollRect",)"), std::string(R"("type": "ScrollRect",)").size(),
+                 R"("type": "ScrollRect", "m_snap": true,)");
+    ui.Load(json);
+    ui.Frame();
+    auto* scroll = ui.N("/Canvas/View")->GetBehaviour<ScrollRect>();
+    const Vec2 c = ui.Centre("/Canvas/View") - Vec2(0, 200);
+    const Vec2 to = c + Vec2(0, k.dragged);
+    ui.Touch(Phase::Began, c);
+    for (int i = 1; i <= 30; ++i) ui.Touch(Phase::Moved, Vec2::Lerp(c, to, float(i) / 30));
+    for (int i = 0; i < 30; ++i) ui.Touch(Phase::Moved, to);  // held still: no fling
+    ui.Touch(Phase::Ended, to);
+    ui.Frame(62 + 120);
+    EXPECT_NEAR(scroll->contentPosition().y, k.position, 0.5f);
+    const std::string row = std::string("/Canvas/View/Content/") + k.row;
+    EXPECT_NEAR(ui.Screen("/Canvas/View").yMax() - ui.Screen(row).yMax(), 25, 0.5f);
+  }
+}
+
 const char* kField = R"({"roots": [{"name": "Canvas", "components": [{"type": "Canvas"}],
  "children": [
   {"name": "Pin", "rect": {"m_sizeDelta": [500, 100]},

@@ -165,6 +165,7 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
+  m_backdrop.Clear();
   m_programs.clear();
   if (m_white) glDeleteTextures(1, &m_white);
   g_liveGeneration = 0;
@@ -174,8 +175,11 @@ bool GlRenderer::Init(std::string* error) {
   const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   m_rendererName = std::string(name ? name : "?") + ", " + (version ? version : "?");
-  GLint maxSamples = 1;
+  GLint maxSamples = 1, screenSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &screenSamples);
+  m_screenMultisampled = screenSamples > 0;
   m_maxSamples = std::max(1, int(maxSamples));
   setTargetSamples(m_targetSamples);
 
@@ -437,12 +441,8 @@ void GlRenderer::RenderView(const tl::RenderView& view, std::span<const DrawComm
   }
   ++m_frame.views;
   glViewport(0, 0, w, h);
-  if (view.clear) {
-    const Rgba& c = view.clearColor;
-    glClearColor(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
-  for (const DrawCommand* c : draws)
+  const size_t drawn = DrawBackdrop(view, draws, w, h);
+  for (const DrawCommand* c : draws.subspan(drawn))
     if (c) Draw(*c, view.viewProjection);
   if (view.target) {
     auto& g = static_cast<GlTexture&>(*view.target->gpu);
@@ -454,6 +454,29 @@ void GlRenderer::RenderView(const tl::RenderView& view, std::span<const DrawComm
     }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+size_t GlRenderer::DrawBackdrop(const tl::RenderView& view,
+                                std::span<const DrawCommand* const> draws, int w, int h) {
+  const size_t n = m_screenMultisampled || m_backdropDone
+                       ? 0
+                       : GlBackdropCache::BackdropLength(view, draws);
+  const auto backdrop = draws.first(n);
+  auto outcome = GlBackdropCache::Outcome::Draw;
+  if (n > 0) {
+    m_backdropDone = true;
+    outcome = m_backdrop.Begin(view, backdrop, w, h);
+    if (outcome == GlBackdropCache::Outcome::Restored) return n;
+  }
+  if (view.clear) {
+    const Rgba& c = view.clearColor;
+    glClearColor(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  for (const DrawCommand* c : backdrop)
+    if (c) Draw(*c, view.viewProjection);
+  if (outcome == GlBackdropCache::Outcome::DrawAndStore) m_backdrop.Store();
+  return n;
 }
 
 namespace {
@@ -543,6 +566,7 @@ void GlRenderer::Present() {
   m_lastFrame = m_frame;
   m_frame = FrameStats();
   m_screenDrawn = false;
+  m_backdropDone = false;
 }
 
 }  // namespace tl

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/renderer.h"
+#include "platform/sdl/gl_backdrop_cache.h"
 
 namespace tl {
 
@@ -72,6 +73,10 @@ class GlRenderer : public Renderer {
   void Draw(const DrawCommand& c, const Mat4& viewProjection);
   void BindTexture(const Texture* texture);
   void UploadMesh(const Mesh& mesh);
+  // Draws the screen view's clear and leading opaque draws, or copies them from the frame
+  // before; returns how many draws that took care of.
+  size_t DrawBackdrop(const tl::RenderView& view, std::span<const DrawCommand* const> draws, int w,
+                      int h);
 
   std::vector<std::unique_ptr<Program>> m_programs;
   Program* m_fallback = nullptr;
@@ -79,6 +84,10 @@ class GlRenderer : public Renderer {
   std::vector<uint8_t> m_staging;
   FrameStats m_frame, m_lastFrame;
   bool m_screenDrawn = false;
+  GlBackdropCache m_backdrop;
+  // The screen is multisampled: blits cannot write into it, so there is no backdrop copy.
+  bool m_screenMultisampled = false;
+  bool m_backdropDone = false;  // this frame's backdrop is drawn (one view a frame has one)
   int m_targetSamples = 1;
   int m_maxSamples = 1;
   std::string m_rendererName;

@@ -220,6 +220,7 @@ bool SdlPlatform::CreateServices(const SdlOptions& o, std::string* error) {
   dev->SetVSyncCount(o.vsync ? 1 : 0);
   device = std::move(dev);
   input = std::make_unique<SdlPointerInput>();
+  SDL_StopTextInput();  // on by default on a desktop; a text field turns it on
   uiHitTest = std::make_unique<CanvasHitTest>();
   CreateOverlay();
   UpdateSize(false);

@@ -45,21 +45,6 @@ Touch SdlPointerInput::GetTouch(int index) const {
   return index == 0 && m_touchActive ? m_touch : Touch{};
 }
 
-void SdlPointerInput::StartTextInput(const RectF& field) {
-  // SDL's rectangle is in window coordinates from the top left.
-  const float sx = float(m_windowW) / float(m_pixelW), sy = float(m_windowH) / float(m_pixelH);
-  SDL_Rect r{int(field.x * sx), int((float(m_pixelH) - field.y - field.height) * sy),
-             int(field.width * sx), int(field.height * sy)};
-  SDL_SetTextInputRect(&r);
-  SDL_StartTextInput();
-  m_textInput = true;
-}
-
-void SdlPointerInput::StopTextInput() {
-  SDL_StopTextInput();
-  m_textInput = false;
-}
-
 void SdlPointerInput::HandleEvent(const SDL_Event& e) {
   using K = PointerEvent::Kind;
   PointerEvent p;
@@ -83,9 +68,6 @@ void SdlPointerInput::HandleEvent(const SDL_Event& e) {
                                     : K::FingerMove,
            e.tfinger.x, e.tfinger.y, int64_t(e.tfinger.fingerId)};
       break;
-    case SDL_TEXTINPUT:
-      if (m_textInput) m_typed += e.text.text;
-      return;
     case SDL_KEYUP: {
       if (e.key.repeat) return;
       SDL_Keycode k = e.key.keysym.sym;
@@ -102,10 +84,33 @@ void SdlPointerInput::HandleEvent(const SDL_Event& e) {
         return;
       break;
     }
+    case SDL_TEXTINPUT:
+      Type(e.text.text);
+      return;
     default:
       return;
   }
   Apply(p);
+}
+
+void SdlPointerInput::Type(const char* utf8) {
+  if (m_textInput && utf8) m_typed += utf8;
+}
+
+void SdlPointerInput::StartTextInput(const RectF& field) {
+  // SDL takes the rectangle in window points, from the top left.
+  const float sx = float(m_windowW) / float(m_pixelW), sy = float(m_windowH) / float(m_pixelH);
+  SDL_Rect r{int(field.x * sx), int((float(m_pixelH) - field.yMax()) * sy), int(field.width * sx),
+             int(field.height * sy)};
+  SDL_SetTextInputRect(&r);
+  SDL_StartTextInput();
+  m_textInput = true;
+}
+
+void SdlPointerInput::StopTextInput() {
+  SDL_StopTextInput();
+  m_textInput = false;
+  m_typed.clear();
 }
 
 void SdlPointerInput::Apply(const PointerEvent& e) {
@@ -180,7 +185,7 @@ void SdlPointerInput::ApplyTouch(const TouchSample& sample) {
     key.key = sample.key;
     Apply(key);
   }
-  if (m_textInput) m_typed += sample.text;
+  Type(sample.text.c_str());
   if (sample.phase == P::None) return;
   const K kind = sample.phase == P::Began   ? K::FingerDown
                  : sample.phase == P::Moved ? K::FingerMove

@@ -15,6 +15,7 @@ namespace tl {
 // from the bottom left of the drawable area.
 class SdlPointerInput : public PointerInput {
  public:
+  SdlPointerInput() { m_typed.reserve(64); }
   // Called before the frame's events: what was pressed or released last frame settles.
   void BeginFrame();
   // Picks the events that matter (left button, first finger, known keys) and applies them.
@@ -34,10 +35,15 @@ class SdlPointerInput : public PointerInput {
   bool GetMouseButtonUp(int button) const override { return button == 0 && m_up; }
   Vec2 mousePosition() const override { return m_mouse; }
   bool GetKeyUp(Key key) const override { return (m_keysUp >> int(key)) & 1u; }
+
   std::string_view typedText() const override { return m_typed; }
+  // SDL's text input, its candidate window by the field (and the on-screen keyboard on a
+  // touch device); off until a field asks, so typing elsewhere raises no keyboard.
   void StartTextInput(const RectF& field) override;
   void StopTextInput() override;
   bool textInputActive() const override { return m_textInput; }
+  // Text typed (UTF-8) while text input is on; it lasts the frame.
+  void Type(const char* utf8);
 
  private:
   // The id SDL's fingers are told apart from the fed one by.
@@ -54,7 +60,7 @@ class SdlPointerInput : public PointerInput {
   int64_t m_fingerId = 0;
   Touch m_touch;
   uint32_t m_keysUp = 0;
-  // Typed this frame; taken only while a field has asked for text input.
+  // The text typed this frame, emptied as the next begins; only while m_textInput.
   std::string m_typed;
   bool m_textInput = false;
   int m_pixelW = 1, m_pixelH = 1, m_windowW = 1, m_windowH = 1;

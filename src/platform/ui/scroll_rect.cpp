@@ -115,13 +115,31 @@ void ScrollRect::SetContentPosition(Vec2 p) {
   c->m_anchoredPosition = p;
 }
 
+Vec2 ScrollRect::LeadingInset() const {
+  RectTransform* c = m_content.get();
+  if (!c) return {};
+  const RectF ps = c->screenRect();
+  Vec2 inset(1e30f, 1e30f);
+  Node* n = c->node();
+  for (int i = 0; i < n->childCount(); ++i) {
+    Node* child = n->child(i);
+    auto* rt = child->activeSelf() ? child->GetBehaviour<RectTransform>() : nullptr;
+    if (!rt) continue;
+    const RectF cs = rt->screenRect();
+    const Vec2 gap = ToViewUnits(Vec2(cs.x - ps.x, ps.yMax() - cs.yMax()));
+    inset = Vec2(std::min(inset.x, gap.x), std::min(inset.y, gap.y));
+  }
+  return inset.x < 1e30f ? Vec2(std::max(0.0f, inset.x), std::max(0.0f, inset.y)) : Vec2();
+}
+
 // The anchored position that puts the child nearest the viewport's top (or left) edge there,
-// kept within the edges.
+// as far from the edge as the first child sits from the content's, kept within the edges.
 Vec2 ScrollRect::SnapTarget(Vec2 position) const {
   RectTransform* c = m_content.get();
   if (!c) return position;
   const RectF b = ContentBounds(position);
   const Vec2 view = ViewSize();
+  const Vec2 inset = LeadingInset();
   Vec2 best = position;
   float bestDistance = 1e30f;
   Node* n = c->node();
@@ -133,8 +151,8 @@ Vec2 ScrollRect::SnapTarget(Vec2 position) const {
     const Vec2 rel = ToViewUnits(Vec2(cs.x - ps.x, cs.yMax() - ps.y));
     // Moving the content by d puts this child's top (left) edge at b + rel + d.
     Vec2 d;
-    if (m_vertical) d.y = view.y - (b.y + rel.y);
-    if (m_horizontal) d.x = -(b.x + rel.x);
+    if (m_vertical) d.y = view.y - inset.y - (b.y + rel.y);
+    if (m_horizontal) d.x = inset.x - (b.x + rel.x);
     const float distance = std::fabs(d.x) + std::fabs(d.y);
     if (distance < bestDistance) {
       bestDistance = distance;

@@ -70,6 +70,9 @@ class ScrollRect : public Behaviour, public DragHandler, public ScrollHandler {
   Vec2 Offset(Vec2 anchored) const;
   Vec2 ToViewUnits(Vec2 pixels) const;
   Vec2 SnapTarget(Vec2 position) const;
+  // The gap between the content's top left and its nearest child (the layout's padding), in
+  // viewport units: a snapped child keeps that gap to the viewport's edge.
+  Vec2 LeadingInset() const;
 
   bool m_dragging = false;
   Vec2 m_velocity;  // units per second
