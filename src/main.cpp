@@ -8,6 +8,7 @@
 #include "launch/scripted_run.h"
 #include "launch/windowed_loop.h"
 #include "persistence/persistent_data.h"
+#include "platform/device.h"
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_runner.h"
@@ -31,11 +32,19 @@ bool LoadScene(tl::Scene& scene, const std::string& path, std::string* error) {
   return tl::SceneLoader::LoadResource(scene, path, error);
 }
 
+// The unsafe margins asked for, as the device's own.
+void SetSafeArea(tl::Platform& platform, const tl::AppOptions& o) {
+  const auto& in = o.safeAreaInsets;
+  platform.device->SetSafeAreaInsets(
+      tl::RectF(float(in[0]), float(in[1]), float(in[2]), float(in[3])));
+}
+
 // Logic only: a fixed clock step, nothing drawn.
 int RunHeadless(const tl::AppOptions& o, tl::ScriptedRun& run, const char* argv0) {
   tl::HeadlessPlatform platform(tl::DirectoryResourceStore::DefaultRoot(argv0),
                                 tl::DirectoryFiles::FolderFromEnvironment(""));
   platform.Install();
+  SetSafeArea(platform, o);
   tl::PersistentData::TakeDataFolder();
   tl::Scene scene;
   std::string error;
@@ -60,6 +69,7 @@ int RunWindowed(const tl::AppOptions& o, tl::ScriptedRun& run, const char* argv0
   std::string error;
   if (!platform.Start(tl::WindowedLoop::WindowOptions(o, argv0), &error)) return Fail(error, 1);
   platform.Install();
+  SetSafeArea(platform, o);
   tl::PersistentData::TakeDataFolder();
   stats.PlatformReady();
   tl::Scene scene;

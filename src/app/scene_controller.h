@@ -23,6 +23,7 @@
 namespace tl {
 
 class AudioSource;
+class Image;
 class SVG;
 class SoundPlayer;
 
@@ -235,6 +236,10 @@ class SceneController : public Behaviour {
   std::shared_ptr<Picture> RenderGlyph(std::string_view glyphId,
                                        std::shared_ptr<Picture> destination, int level,
                                        float fitHeight);
+  // Renders into the control's picture, fitted as the control's height on the main view asks;
+  // the control shows the result when it is a new picture. False when nothing was drawn (no
+  // template, camera or target).
+  bool RenderGlyph(std::string_view glyphId, Image& image, int level);
 
   Node* background() const { return m_background.get(); }
   void setBackground(Node* node);

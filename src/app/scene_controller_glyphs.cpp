@@ -9,6 +9,8 @@
 #include "platform/node.h"
 #include "platform/platform.h"
 #include "platform/renderer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "render/letter.h"
 #include "util/instance_pool.h"
 
@@ -82,6 +84,7 @@ std::shared_ptr<Picture> SceneController::RenderGlyph(std::string_view glyphId,
                                                       int level, float fitHeight) {
   Letter* t = GetSmallGlyphTemplate(glyphId);
   Camera* camera = m_glyphRenderCamera.get();
+  if (camera) camera->EnsureTargetTexture();
   if (!t || !camera || !camera->targetTexture) return destination;
   Node* camNode = camera->node();
   camNode->SetActive(true);
@@ -141,6 +144,32 @@ std::shared_ptr<Picture> SceneController::RenderGlyph(std::string_view glyphId,
   out.MarkChanged();
   camNode->SetActive(false);
   return picture;
+}
+
+namespace {
+
+// The rectangle's height in world units of the main view (pixels without one).
+float FitHeightOf(const RectTransform& rect) {
+  const RectF& r = rect.screenRect();
+  const Camera* view = Camera::main();
+  if (!view) return r.height;
+  return view->ScreenToWorldPoint({r.xMax(), r.yMax(), 0}).y -
+         view->ScreenToWorldPoint({r.xMin(), r.yMin(), 0}).y;
+}
+
+}  // namespace
+
+bool SceneController::RenderGlyph(std::string_view glyphId, Image& image, int level) {
+  const RectTransform* rect = image.node()->GetBehaviour<RectTransform>();
+  const float fitHeight = rect ? FitHeightOf(*rect) : 0;
+  std::shared_ptr<Picture> shown = image.m_sprite;
+  const uint64_t drawn = shown && shown->texture ? shown->texture->version() : 0;
+  std::shared_ptr<Picture> picture = RenderGlyph(glyphId, shown, level, fitHeight);
+  if (picture == shown && (!shown || !shown->texture || shown->texture->version() == drawn))
+    return false;
+  if (picture != shown) image.setSprite(std::move(picture));
+  image.SetDirty();
+  return true;
 }
 
 }  // namespace tl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace tl {
@@ -16,6 +17,8 @@ struct AppOptions {
   int frames = -1;    // -1: until the window closes (one frame offscreen or headless)
   float fixedDt = 0;  // > 0: the clock steps by this and frames are not paced
   std::string screenshot, glyph, screen, inputScript, report;  // empty: not asked for
+  // Pixels the screen keeps clear (left, bottom, right, top), as a notch or bars would.
+  std::array<int, 4> safeAreaInsets{};
 
   bool operator==(const AppOptions&) const = default;
 };

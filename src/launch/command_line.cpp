@@ -33,6 +33,9 @@ const char* const kUsage =
     "                     dt steps the clock, and without --frames the run lasts the script;\n"
     "                     further frames run in real time unless --fixed-dt is given\n"
     "  --report FILE      write the exercise's result as JSON when the run ends\n"
+    "  --safe-area L,B,R,T\n"
+    "                     the screen reports this many pixels at the left, bottom, right and\n"
+    "                     top as unsafe, as a notch or system bars would\n"
     "  --msaa N           N samples a pixel (2 to 16) for the window and pictures instead of\n"
     "                     smoothing stroke edges in the shader (default: the shader)\n"
     "  --stats            print start-up time, frame times, memory and CPU use at the end\n"
@@ -76,6 +79,16 @@ bool ParseSeconds(const char* text, float& out) {
   return true;
 }
 
+bool ParseInsets(const char* text, std::array<int, 4>& out) {
+  std::array<int, 4> v{};
+  char extra = 0;
+  if (std::sscanf(text, "%d,%d,%d,%d%c", &v[0], &v[1], &v[2], &v[3], &extra) != 4) return false;
+  for (int inset : v)
+    if (inset < 0 || inset > 16384) return false;
+  out = v;
+  return true;
+}
+
 // An option that takes a value: it stores the value, or says what the value should be.
 struct ValueOption {
   std::string_view name;
@@ -97,6 +110,8 @@ const ValueOption kValueOptions[] = {
     {"--input-script", nullptr,
      [](const char* v, AppOptions& o) { return o.inputScript = v, true; }},
     {"--report", nullptr, [](const char* v, AppOptions& o) { return o.report = v, true; }},
+    {"--safe-area", "four pixel counts L,B,R,T",
+     [](const char* v, AppOptions& o) { return ParseInsets(v, o.safeAreaInsets); }},
     {"--msaa", "samples from 0 to 16",
      [](const char* v, AppOptions& o) { return ParseSamples(v, o.msaa); }},
 };

@@ -23,6 +23,12 @@ const std::vector<Camera*>& Camera::all() {
   return Cameras();
 }
 
+void Camera::EnsureTargetTexture() {
+  if (targetTexture || m_targetWidth <= 0 || m_targetHeight <= 0) return;
+  targetTexture =
+      std::make_shared<Texture>(std::min(m_targetWidth, 4096), std::min(m_targetHeight, 4096));
+}
+
 void Camera::OnEnable() {
   Cameras().push_back(this);
 }

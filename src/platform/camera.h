@@ -26,6 +26,8 @@ class Camera : public Behaviour {
   float m_nearClip = -100, m_farClip = 100;
   // Render target; none renders to the screen.
   std::shared_ptr<Texture> targetTexture;
+  // Pixels of the target a scene asks for; 0: none (the screen, or a target set by code).
+  int m_targetWidth = 0, m_targetHeight = 0;
 
   template <class V>
   void VisitFields(V& v) {
@@ -37,7 +39,13 @@ class Camera : public Behaviour {
     v.config("m_depth", m_depth);
     v.config("m_nearClip", m_nearClip);
     v.config("m_farClip", m_farClip);
+    v.config("m_targetWidth", m_targetWidth);
+    v.config("m_targetHeight", m_targetHeight);
   }
+
+  // Makes the target of the size the scene asks for, once, when there is none yet; works on an
+  // inactive camera, so a camera that is only switched on to render can be asked first.
+  void EnsureTargetTexture();
 
   void OnEnable() override;
   void OnDisable() override;

@@ -1,11 +1,20 @@
 #include "platform/device.h"
 
+#include <algorithm>
+
 #include "platform/platform.h"
 
 namespace tl {
 
 std::string Device::appVersion() const {
   return TRACELING_VERSION;
+}
+
+RectF Device::safeArea() const {
+  const RectF& in = m_safeAreaInsets;
+  const float w = std::max(0.0f, float(screenWidth()) - in.x - in.width);
+  const float h = std::max(0.0f, float(screenHeight()) - in.y - in.height);
+  return RectF(std::min(in.x, float(screenWidth())), std::min(in.y, float(screenHeight())), w, h);
 }
 
 int Screen::width() {

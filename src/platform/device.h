@@ -26,10 +26,13 @@ class Device {
   virtual int screenHeight() const = 0;
   virtual ScreenOrientation orientation() const = 0;
   virtual void SetOrientation(ScreenOrientation o) { m_requestedOrientation = o; }
-  // The part of the screen clear of notches and system bars, pixels from the bottom left.
-  virtual RectF safeArea() const {
-    return RectF(0, 0, float(screenWidth()), float(screenHeight()));
-  }
+  // The part of the screen clear of notches and system bars, pixels from the bottom left:
+  // the screen less the insets below.
+  virtual RectF safeArea() const;
+  // Margins the device keeps clear, in pixels: x at the left, y at the bottom, width at the
+  // right, height at the top. None on a desktop unless set, so that notches can be tried there.
+  void SetSafeAreaInsets(RectF insets) { m_safeAreaInsets = insets; }
+  RectF safeAreaInsets() const { return m_safeAreaInsets; }
 
   // Frame pacing: -1 is the platform's default.
   virtual void SetTargetFrameRate(int fps) { m_targetFrameRate = fps; }
@@ -60,6 +63,7 @@ class Device {
   int m_targetFrameRate = -1;
   int m_vSyncCount = 1;
   ScreenOrientation m_requestedOrientation = ScreenOrientation::AutoRotation;
+  RectF m_safeAreaInsets;  // each side >= 0
 };
 
 // Screen queries of the installed platform's device.
@@ -81,11 +85,10 @@ class HeadlessDevice : public Device {
   int screenWidth() const override { return width; }
   int screenHeight() const override { return height; }
   ScreenOrientation orientation() const override {
+    if (turnedTo != ScreenOrientation::Unknown) return turnedTo;
     return width > height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
   }
-  RectF safeArea() const override {
-    return safe.width > 0 ? safe : RectF(0, 0, float(width), float(height));
-  }
+  RectF safeArea() const override { return safe.width > 0 ? safe : Device::safeArea(); }
   std::string deviceModel() const override { return "Headless"; }
   std::string operatingSystem() const override { return "Headless"; }
   std::string platformName() const override { return "Headless"; }
@@ -93,7 +96,9 @@ class HeadlessDevice : public Device {
   void MoveTaskToBack() override { ++movedToBack; }
 
   int width, height;
-  RectF safe;
+  // Unknown: the orientation follows the screen's shape (landscape left when wider).
+  ScreenOrientation turnedTo = ScreenOrientation::Unknown;
+  RectF safe;  // used when wider than 0, else the screen less the insets
   std::vector<std::string> openedUrls;
   int movedToBack = 0;
 };

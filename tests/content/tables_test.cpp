@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 
 #include "app/glyph_lists.h"
 #include "app/text_table.h"
+#include "nlohmann/json.hpp"
 #include "platform/audio_clip.h"
 #include "platform/log.h"
 #include "platform/platform.h"
@@ -135,6 +137,54 @@ TEST_F(ShippedTables, EveryScreenKeyAndOptionLabelHasAText) {
     for (const char* lang : kLanguages)
       EXPECT_EQ(GetText(*s_text, key, lang).rfind("!!! ", 0), std::string::npos)
           << key << " is missing in " << lang;
+}
+
+// The text keys a scene gives its localized labels and lists, wherever they sit in the tree.
+void CollectSceneKeys(const nlohmann::json& j, std::set<std::string>& keys) {
+  if (j.is_array()) {
+    for (const nlohmann::json& item : j) CollectSceneKeys(item, keys);
+    return;
+  }
+  if (!j.is_object()) return;
+  const std::string type = j.value("type", "");
+  if ((type == "TextId" || type == "BlinkingTextId") && j.contains("textId"))
+    keys.insert(j["textId"].get<std::string>());
+  if (type == "ListIds" && j.contains("textIds"))
+    for (const nlohmann::json& key : j["textIds"]) keys.insert(key.get<std::string>());
+  for (const auto& [name, value] : j.items()) CollectSceneKeys(value, keys);
+}
+
+// Whole string literals "TEXT_ID_..." in source text (a bare "TEXT_ID_" prefix is no key).
+void CollectKeyLiterals(std::string_view code, std::set<std::string>& keys) {
+  const std::string_view open = "\"TEXT_ID_";
+  for (size_t at = code.find(open); at != std::string_view::npos; at = code.find(open, at + 1)) {
+    size_t end = at + open.size();
+    while (end < code.size() && (std::isupper(static_cast<unsigned char>(code[end])) ||
+                                 std::isdigit(static_cast<unsigned char>(code[end])) ||
+                                 code[end] == '_'))
+      ++end;
+    if (end > at + open.size() && end < code.size() && code[end] == '"')
+      keys.insert(std::string(code.substr(at + 1, end - at - 1)));
+  }
+}
+
+// A key without a text would show "!!! KEY !!!" on a screen: every key the shipped scenes and
+// the sources name must be in the table.
+TEST_F(ShippedTables, EveryKeyTheScenesAndSourcesNameHasAText) {
+  std::set<std::string> keys;
+  for (const auto& entry : fs::directory_iterator(AssetsDir() + "/Scenes")) {
+    if (entry.path().extension() != ".json") continue;
+    std::optional<std::string> text = ReadFileText(entry.path().string());
+    ASSERT_TRUE(text.has_value()) << entry.path();
+    CollectSceneKeys(nlohmann::json::parse(*text, nullptr, true, /*ignore_comments=*/true), keys);
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(test::SourceDir() + "/src"))
+    if (entry.is_regular_file())
+      CollectKeyLiterals(ReadFileText(entry.path().string()).value_or(""), keys);
+  for (const std::string& key : keys)
+    for (const char* lang : kLanguages)
+      EXPECT_EQ(GetText(*s_text, key, lang).rfind("!!! ", 0), std::string::npos)
+          << key << " has no text in " << lang;
 }
 
 TEST_F(ShippedTables, DataTableNamesFontsOptionsAndRewardsThatExist) {

@@ -131,20 +131,20 @@ TEST_F(AppScriptTest, TapsByPathWalkTheGalleryAndTheReportListsTheControls) {
     const nlohmann::json j = nlohmann::json::parse(*text);
     EXPECT_EQ(j["screen"], "Canvas");
     auto ui = Controls(j);
-    EXPECT_EQ(ui["/Canvas/Card/Dog"]["state"], "normal, on");
-    EXPECT_EQ(ui["/Canvas/Card/Cat"]["state"], "normal, off");
-    EXPECT_EQ(ui["/Canvas/Card/Sound"]["state"], "normal, off");
-    EXPECT_EQ(ui["/Canvas/Card/Friend"]["kind"], "Dropdown");
-    EXPECT_EQ(ui["/Canvas/Card/Friend"]["text"], "Owl");
-    EXPECT_EQ(ui["/Canvas/Card/Friend"]["state"], "normal, value 2");
-    EXPECT_EQ(ui["/Canvas/Card/Name"]["state"], "normal") << "Return ended the editing";
-    EXPECT_EQ(ui["/Canvas/Card/Later"]["state"], "disabled");
-    EXPECT_EQ(ui["/Canvas/Card/Play"]["text"], "Play");
+    EXPECT_EQ(ui["/Canvas/SafeArea/Card/Dog"]["state"], "normal, on");
+    EXPECT_EQ(ui["/Canvas/SafeArea/Card/Cat"]["state"], "normal, off");
+    EXPECT_EQ(ui["/Canvas/SafeArea/Card/Sound"]["state"], "normal, off");
+    EXPECT_EQ(ui["/Canvas/SafeArea/Card/Friend"]["kind"], "Dropdown");
+    EXPECT_EQ(ui["/Canvas/SafeArea/Card/Friend"]["text"], "Owl");
+    EXPECT_EQ(ui["/Canvas/SafeArea/Card/Friend"]["state"], "normal, value 2");
+    EXPECT_EQ(ui["/Canvas/SafeArea/Card/Name"]["state"], "normal") << "Return ended the editing";
+    EXPECT_EQ(ui["/Canvas/SafeArea/Card/Later"]["state"], "disabled");
+    EXPECT_EQ(ui["/Canvas/SafeArea/Card/Play"]["text"], "Play");
     EXPECT_EQ(ui.count("/Canvas/Dropdown List/List/Viewport/Content/Item2"), 0u)
         << "the list closed";
     // The drag scrolled the letters: the first row went out of view.
-    EXPECT_EQ(ui["/Canvas/Card/Letters/Grid/A"]["tappable"], false);
-    EXPECT_EQ(ui["/Canvas/Card/Letters/Grid/A"]["rect"].size(), 4u);
+    EXPECT_EQ(ui["/Canvas/SafeArea/Card/Letters/Grid/A"]["tappable"], false);
+    EXPECT_EQ(ui["/Canvas/SafeArea/Card/Letters/Grid/A"]["rect"].size(), 4u);
   }
   std::filesystem::remove_all(dir);
 }
@@ -155,13 +155,14 @@ TEST_F(AppScriptTest, ATapOnANodeThatCannotTakeItStopsWithTheFrameAndPath) {
     const char* frames;
     const char* message;
   } cases[] = {
-      {R"({"tap": "/Canvas/Card/Nope"})", "frames[1]: tap \"/Canvas/Card/Nope\": no such node"},
-      {R"({"tap": "/Canvas/Card/Letters/Grid/K"})",
-       "frames[1]: tap \"/Canvas/Card/Letters/Grid/K\": scrolled out of view"},
-      {R"({"tap": "/Canvas/Card/Letters/Grid/Q"})",
-       "frames[1]: tap \"/Canvas/Card/Letters/Grid/Q\": off the screen"},
-      {R"({"tap": "/Canvas/Card/Friend"}, {"tap": "/Canvas/Card/Play"})",
-       "frames[2]: tap \"/Canvas/Card/Play\": covered by /Canvas/Dropdown List"},
+      {R"({"tap": "/Canvas/SafeArea/Card/Nope"})",
+       "frames[1]: tap \"/Canvas/SafeArea/Card/Nope\": no such node"},
+      {R"({"tap": "/Canvas/SafeArea/Card/Letters/Grid/K"})",
+       "frames[1]: tap \"/Canvas/SafeArea/Card/Letters/Grid/K\": scrolled out of view"},
+      {R"({"tap": "/Canvas/SafeArea/Card/Letters/Grid/Q"})",
+       "frames[1]: tap \"/Canvas/SafeArea/Card/Letters/Grid/Q\": off the screen"},
+      {R"({"tap": "/Canvas/SafeArea/Card/Friend"}, {"tap": "/Canvas/SafeArea/Card/Play"})",
+       "frames[2]: tap \"/Canvas/SafeArea/Card/Play\": covered by /Canvas/Dropdown List"},
       {R"({"drag": "/Canvas", "to": [1]})", "frames[1].to: expected [x, y] in pixels"},
       {R"({"key": "home"})", "frames[1].key: expected \"back\""},
   };

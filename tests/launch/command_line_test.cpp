@@ -55,6 +55,10 @@ TEST(CommandLineTest, OptionsSetWhatTheyName) {
        }},
       {{"--fullscreen", "--stats", "--headless"},
        [](AppOptions& o) { o.fullscreen = o.stats = o.headless = true; }},
+      {{"--safe-area", "0,48,0,132"},
+       [](AppOptions& o) {
+         o.safeAreaInsets = {0, 48, 0, 132};
+       }},
       // A value is taken as it is, even when it looks like an option.
       {{"--scene", "--help"}, [](AppOptions& o) { o.scenePath = "--help"; }},
       // The last of a repeated option wins.
@@ -99,6 +103,15 @@ TEST(CommandLineTest, WrongArgumentsNameTheArgumentAndWhatWasExpected) {
       {{"--fixed-dt", "1.5"}, "--fixed-dt needs seconds between 0 and 1, not \"1.5\"", false},
       {{"--fixed-dt", "nan"}, "--fixed-dt needs seconds between 0 and 1, not \"nan\"", false},
       {{"--fixed-dt", "-0.1"}, "--fixed-dt needs seconds between 0 and 1, not \"-0.1\"", false},
+      {{"--safe-area", "0,48,0"},
+       "--safe-area needs four pixel counts L,B,R,T, not \"0,48,0\"",
+       false},
+      {{"--safe-area", "0,48,0,1,2"},
+       "--safe-area needs four pixel counts L,B,R,T, not \"0,48,0,1,2\"",
+       false},
+      {{"--safe-area", "0,-1,0,0"},
+       "--safe-area needs four pixel counts L,B,R,T, not \"0,-1,0,0\"",
+       false},
       {{"--headless", "--screenshot", "a.png"},
        "--headless draws nothing; use --offscreen for screenshots",
        false},
@@ -127,7 +140,7 @@ TEST(CommandLineTest, HelpAndVersionStopTheReadingWhereTheyStand) {
   const std::string usage = CommandLine::Usage();
   for (const char* option : {"--scene", "--size", "--fullscreen", "--offscreen", "--frames",
                              "--fixed-dt", "--screenshot", "--glyph", "--input-script", "--report",
-                             "--stats", "--headless", "--help", "--version"})
+                             "--safe-area", "--stats", "--headless", "--help", "--version"})
     EXPECT_NE(usage.find(std::string("  ") + option + " "), std::string::npos) << option;
 }
 
