@@ -77,6 +77,35 @@ TEST(CanvasDrawing, UnchangedFramesRebuildNothing) {
   EXPECT_NE(draws[0].mesh->version() + draws[1].mesh->version(), 2 * version);
 }
 
+// The canvas keeps each node's graphics between frames: one added or destroyed while the
+// screen runs is drawn, and touched, from the next frame on, or no more.
+TEST(CanvasDrawing, GraphicsAddedOrDestroyedAtRunTimeShowAndGo) {
+  UiScreen ui;
+  ui.Load(R"({"roots": [{"name": "C", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Back", "rect": {"m_sizeDelta": [400, 400]}, "components": [{"type": "Image"}]},
+    {"name": "Spot", "rect": {"m_sizeDelta": [100, 100]}}]}]})");
+  ui.Frame(2);
+  auto vertices = [&] {
+    int n = 0;
+    for (const auto& d : ui.platform.recordingRenderer().view(0).draws) n += d.vertexCount;
+    return n;
+  };
+  EXPECT_EQ(vertices(), 4);
+  const Vec2 centre = ui.Centre("/C/Spot");
+  EXPECT_EQ(EventSystem::NodeAt(centre), ui.N("/C/Back"));
+  Image* spot = ui.N("/C/Spot")->AddBehaviour<Image>();
+  ui.Frame();
+  EXPECT_EQ(vertices(), 8);
+  EXPECT_EQ(EventSystem::NodeAt(centre), ui.N("/C/Spot"));
+  Node::Destroy(spot);
+  ui.Frame();
+  EXPECT_EQ(vertices(), 4);
+  EXPECT_EQ(EventSystem::NodeAt(centre), ui.N("/C/Back"));
+  ui.N("/C/Spot")->AddBehaviour<Image>();  // may take the freed one's place in memory
+  ui.Frame(2);
+  EXPECT_EQ(vertices(), 8);
+}
+
 struct FillCase {
   const char* name;
   FillMethod method;

@@ -1,10 +1,11 @@
 // The page in a real browser: Debian's Chromium, headless, with touch, at a phone's and a
 // tablet's size. Each opens the page, waits for the first frame, traces "A" with real touch
-// events, checks the app's report, takes a picture, reloads and checks the saved progress.
+// events, checks the app's report, takes a picture, reloads and checks the saved progress,
+// then turns the screen. A page without WebGL 2 must say so.
 //
 //   node tests/web/page_test.js PAGE_DIR [--shots DIR] [--figures FILE]
 //
-// playwright-core comes from NODE_PATH (scripts/web-test installs it); no browser is
+// playwright-core comes from NODE_PATH (scripts/web --test installs it); no browser is
 // downloaded.
 'use strict';
 
@@ -176,7 +177,11 @@ async function runDevice(browser, base, device, options) {
     const expectH = device.viewport.height * device.deviceScaleFactor;
     if (state.width !== expectW || state.height !== expectH)
       fail(`the drawable is ${state.width}x${state.height}, not the screen's ${expectW}x${expectH}`);
+    // The first run's time is stamped and saved at the first launch; a reload that lost the
+    // storage would stamp a new one.
     const before = await page.evaluate(() => traceling.progress());
+    if (!before || !/^[1-9][0-9]*$/.test(before.firstRunTime))
+      fail('no first run time in the progress: ' + JSON.stringify(before));
 
     await page.waitForFunction(() => traceling.state().awaitsFinger, null, { timeout: 120000 });
     const awaitsFingerAt = await page.evaluate(() => performance.now());
@@ -209,9 +214,60 @@ async function runDevice(browser, base, device, options) {
       await page.screenshot({ path: path.join(options.shots, device.name + '-reloaded.png'),
                             scale: 'css' });
 
+    // Turned a quarter: the drawable follows the new shape of the screen.
+    const turned = { width: device.viewport.height, height: device.viewport.width };
+    await page.setViewportSize(turned);
+    const wantW = turned.width * device.deviceScaleFactor;
+    const wantH = turned.height * device.deviceScaleFactor;
+    await page.waitForFunction(([w, h]) => {
+      const s = traceling.state();
+      return s.width === w && s.height === h;
+    }, [wantW, wantH], { timeout: 10000 }).catch(async () => {
+      const s = await page.evaluate(() => traceling.state());
+      fail(`turned, the drawable is ${s.width}x${s.height}, not ${wantW}x${wantH}`);
+    });
+    // A few frames at the new size before the picture.
+    const framesNow = (await page.evaluate(() => traceling.state())).frames;
+    await page.waitForFunction((n) => traceling.state().frames > n + 5, framesNow);
+    if (options.shots)
+      await page.screenshot({ path: path.join(options.shots, device.name + '-turned.png'),
+                              scale: 'css' });
+
     return { device: device.name, viewport: device.viewport, scale: device.deviceScaleFactor,
              firstFrameMs: started.firstFrameAt, awaitsFingerMs: awaitsFingerAt,
              firstStrokeMs: frames.firstStrokeAt, frames, report };
+  } finally {
+    await context.close();
+  }
+}
+
+// Where WebGL 2 is missing the page says so in words, and the app is not started.
+async function checkWithoutWebGL2(browser, base, options) {
+  const context = await browser.newContext({
+    viewport: devices[0].viewport, deviceScaleFactor: devices[0].deviceScaleFactor,
+    isMobile: true, hasTouch: true,
+  });
+  await context.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+      return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
+    };
+  });
+  try {
+    const page = await context.newPage();
+    await page.goto(base + '/', { waitUntil: 'load' });
+    const shown = await page.evaluate(() => ({
+      message: !document.getElementById('message').hidden,
+      loading: !document.getElementById('loading').hidden,
+      title: document.querySelector('#message .title').textContent,
+      text: document.querySelector('#message .text').textContent,
+      started: typeof window.Module !== 'undefined',
+    }));
+    check(shown.message && !shown.loading && /WebGL 2/.test(shown.text) && !shown.started,
+          'without WebGL 2 the page does not say so: ' + JSON.stringify(shown));
+    if (options.shots)
+      await page.screenshot({ path: path.join(options.shots, 'phone-no-webgl2.png'),
+                              scale: 'css' });
   } finally {
     await context.close();
   }
@@ -240,8 +296,10 @@ async function main() {
                   `navigation; while tracing, frame interval median ${ms(r.frames.interval.median)}` +
                   ` (95% ${ms(r.frames.interval.p95)}), frame work median ` +
                   `${ms(r.frames.work.median)} (95% ${ms(r.frames.work.p95)}); A completed, ` +
-                  'progress kept over a reload');
+                  'progress kept over a reload, drawable turned with the screen');
     }
+    await checkWithoutWebGL2(browser, base, options);
+    console.log('web: without WebGL 2 the page says so and does not start the app');
   } finally {
     await browser.close();
     server.close();

@@ -81,7 +81,6 @@ bool ClipQuad(const UiVertex* q, const RectF& clip, UiVertex* out) {
 Canvas::Canvas() {
   m_drawn.reserve(256);
   m_order.reserve(256);
-  m_scratch.reserve(16);
   m_drawList.reserve(16);
 }
 
@@ -152,7 +151,7 @@ void Canvas::ForceLayout() {
   m_root->Layout(RectF(0, 0, float(m_screenW) / s, float(m_screenH) / s), Vec2(0, 0), Vec2(s, s));
   m_drawn.clear();
   const RectF screen(0, 0, float(m_screenW), float(m_screenH));
-  CollectGraphics(node(), *m_root, screen, false);
+  CollectGraphics(*m_root, screen, false);
   for (int i = 0; i < node()->childCount(); ++i)
     LayoutNode(node()->child(i), *m_root, screen, false);
   RebatchIfChanged();
@@ -162,30 +161,26 @@ void Canvas::LayoutNode(Node* n, RectTransform& parent, RectF clip, bool clipped
   if (!n->activeInHierarchy()) return;
   RectTransform* rt = n->GetBehaviour<RectTransform>();
   if (!rt) return;  // not part of the UI
-  m_scratch.clear();
-  n->GetBehaviours(m_scratch);
-  for (Behaviour* b : m_scratch)
-    if (auto* lc = dynamic_cast<LayoutController*>(b); lc && b->isActiveAndEnabled())
-      lc->PrepareLayout(*rt);
+  UiNodeParts& parts = rt->parts();
+  parts.Refresh(*n);
+  for (const UiNodeParts::Controller& c : parts.layoutControllers())
+    if (c.behaviour->isActiveAndEnabled()) c.controller->PrepareLayout(*rt);
   // The parent's rectangle in its own units, pivot at the origin, and where that origin is.
   rt->Layout(parent);
-  m_scratch.clear();
-  n->GetBehaviours(m_scratch);
-  for (Behaviour* b : m_scratch)
-    if (auto* lc = dynamic_cast<LayoutController*>(b); lc && b->isActiveAndEnabled())
-      lc->ArrangeChildren(*rt);
-  CollectGraphics(n, *rt, clip, clipped);
-  if (RectMask* mask = n->GetBehaviour<RectMask>(); mask && mask->enabled()) {
+  for (const UiNodeParts::Controller& c : parts.layoutControllers())
+    if (c.behaviour->isActiveAndEnabled()) c.controller->ArrangeChildren(*rt);
+  CollectGraphics(*rt, clip, clipped);
+  if (RectMask* mask = parts.mask(); mask && mask->enabled()) {
     clip = clipped ? Intersect(clip, rt->screenRect()) : rt->screenRect();
     clipped = true;
   }
   for (int i = 0; i < n->childCount(); ++i) LayoutNode(n->child(i), *rt, clip, clipped);
 }
 
-void Canvas::CollectGraphics(Node* n, RectTransform& rect, const RectF& clip, bool clipped) {
-  for (int i = 0; i < n->behaviourCount(); ++i) {
-    auto* g = dynamic_cast<Graphic*>(n->behaviour(i));
-    if (!g || !g->isActiveAndEnabled()) continue;
+void Canvas::CollectGraphics(RectTransform& rect, const RectF& clip, bool clipped) {
+  rect.parts().Refresh(*rect.node());
+  for (Graphic* g : rect.parts().graphics()) {
+    if (!g->isActiveAndEnabled()) continue;
     g->Rebuild(rect);
     m_drawn.push_back({g, &rect, clip, clipped});
   }

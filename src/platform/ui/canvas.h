@@ -90,7 +90,7 @@ class Canvas : public Behaviour, public ScreenLayer {
     const Texture* texture;
   };
   void LayoutNode(Node* node, RectTransform& parent, RectF clip, bool clipped);
-  void CollectGraphics(Node* node, RectTransform& rect, const RectF& clip, bool clipped);
+  void CollectGraphics(RectTransform& rect, const RectF& clip, bool clipped);
   void RebatchIfChanged();
   void Rebatch();
   Batch& NextBatch(const Texture* texture, const std::shared_ptr<Texture>* shared);
@@ -98,7 +98,6 @@ class Canvas : public Behaviour, public ScreenLayer {
   RectTransform* m_root = nullptr;  // on this canvas's node; set in Awake
   std::vector<DrawnGraphic> m_drawn;
   std::vector<Order> m_order;
-  std::vector<Behaviour*> m_scratch;
   std::vector<std::unique_ptr<Batch>> m_batches;
   size_t m_batchCount = 0;  // batches in use, the first of m_batches
   std::vector<const DrawCommand*> m_drawList;

@@ -2,6 +2,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/math.h"
+#include "platform/ui/ui_node_parts.h"
 
 namespace tl {
 
@@ -72,6 +73,8 @@ class RectTransform : public Behaviour {
   Vec2 laidOutAnchoredPosition() const { return m_laidOutAnchored; }
   // The pivot in screen pixels.
   Vec2 pivotPixel() const { return m_pivotPixel; }
+  // The node's layout controllers, graphics and mask, for the canvas's pass.
+  UiNodeParts& parts() { return m_parts; }
 
  private:
   // Results of the last layout pass; zero before the first.
@@ -87,6 +90,7 @@ class RectTransform : public Behaviour {
   Vec2 m_drawPixelScale{1, 1};
   Vec2 m_drawPivotPixel;
   float m_drawScale = 1;  // run time only: the press bounce
+  UiNodeParts m_parts;    // run time only: found again when the node's behaviours change
 };
 
 }  // namespace tl
