@@ -1,8 +1,9 @@
 #include "platform/ui/text_layout.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+
+#include "platform/read_number.h"
 
 namespace tl {
 
@@ -83,8 +84,7 @@ void TextLayout::SetText(std::string_view text, bool richText) {
           const bool em = n.ends_with("em");
           if (em) n.remove_suffix(2);
           float v = 0;
-          auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), v);
-          known = ec == std::errc() && end == n.data() + n.size() && v >= 0;
+          known = ReadFloat(n, v) && v >= 0;
           if (known) {
             mspace = v;
             mspaceEm = em;
