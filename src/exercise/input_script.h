@@ -33,6 +33,10 @@ struct InputScript {
   enum class Action { Touch = 0, Tap = 1, Drag = 2, Key = 3 };
   static constexpr int kDragMoves = 8;
   struct Frame {
+    Frame() = default;
+    // A touch.
+    Frame(Phase p, Vec2 at) : phase(p), position(at) {}
+
     Action action = Action::Touch;
     Phase phase = Phase::None;
     Vec2 position;     // a touch's; a drag's end, in pixels
