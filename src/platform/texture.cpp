@@ -32,11 +32,17 @@ void Texture::Resize(int width, int height) {
   m_width = std::max(0, width);
   m_height = std::max(0, height);
   m_pixels.assign(size_t(m_width) * size_t(m_height) * 4, 0);
+  m_pixelsReleased = false;
   MarkChanged();
 }
 
+void Texture::ReleasePixels() const {
+  std::vector<uint8_t>().swap(m_pixels);
+  m_pixelsReleased = true;
+}
+
 Rgba Texture::GetPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return Rgba::clear();
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height || m_pixelsReleased) return Rgba::clear();
   const uint8_t* p = &m_pixels[(size_t(y) * size_t(m_width) + size_t(x)) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
@@ -114,12 +120,13 @@ std::shared_ptr<Texture> Texture::LoadResource(std::string_view path) {
   auto t = Decode(*bytes, found);
   if (!t) return nullptr;
   t->m_name = std::string(path);
+  t->pixelsOnlyForUpload = true;
   cache[std::string(path)] = t;
   return t;
 }
 
 bool Texture::WritePng(const std::string& path) const {
-  if (m_width <= 0 || m_height <= 0) return false;
+  if (m_width <= 0 || m_height <= 0 || m_pixelsReleased) return false;
   return stbi_write_png(path.c_str(), m_width, m_height, 4, m_pixels.data(), m_width * 4) != 0;
 }
 

@@ -173,6 +173,31 @@ TEST_F(GlRendererTest, ReadPixelsOfATextureNeverRenderedFails) {
   EXPECT_FALSE(gl().ReadPixels(never));
 }
 
+// A picture only for the GPU gives up its pixels once uploaded and still draws; any other
+// texture keeps them.
+TEST_F(GlRendererTest, PicturesOnlyForUploadFreeTheirPixelsAndStillDraw) {
+  for (bool onlyForUpload : {true, false}) {
+    auto tex = std::make_shared<Texture>(2, 2);
+    for (size_t i = 0; i < tex->pixels().size(); i += 4) tex->pixels()[i + 1] = 255;
+    for (size_t i = 3; i < tex->pixels().size(); i += 4) tex->pixels()[i] = 255;
+    tex->pixelsOnlyForUpload = onlyForUpload;
+    Material m;
+    m.texture = tex;
+    Mesh q;
+    Quad(q, 0, 0, 4, 4);
+    DrawCommand c = Command(q, m);
+    for (int frame = 0; frame < 2; ++frame) {
+      Texture target(4, 4);
+      RenderInto(target, {&c});
+      ASSERT_TRUE(gl().ReadPixels(target));
+      EXPECT_EQ(PixelAt(target, 2, 2), (Px{0, 255, 0, 255})) << onlyForUpload << frame;
+    }
+    EXPECT_EQ(tex->pixelsReleased(), onlyForUpload);
+    EXPECT_EQ(tex->pixels().empty(), onlyForUpload);
+    EXPECT_EQ(tex->width(), 2);
+  }
+}
+
 // The screen's opaque backdrop is copied back while unchanged: what is drawn over it moves
 // without leaving a trace, and any change to the backdrop's mesh, material or texture shows.
 TEST_F(GlRendererTest, UnchangedBackdropIsCopiedBackAndChangesShow) {

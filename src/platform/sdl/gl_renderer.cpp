@@ -161,7 +161,7 @@ struct GlRenderer::Program {
 
 GlRenderer::GlRenderer() {
   g_liveGeneration = g_nextGeneration++;
-  m_staging.reserve(256 * 256 * 4);
+  m_staging.reserve(kStagingKept);
 }
 
 GlRenderer::~GlRenderer() {
@@ -309,10 +309,21 @@ void GlRenderer::UploadMesh(const Mesh& mesh) {
   glBindVertexArray(0);
 }
 
+bool GlRenderer::Uploadable(const Texture& t) {
+  if (t.gpu && static_cast<GlTexture&>(*t.gpu).generation != g_liveGeneration) {
+    // Made under a renderer that has gone: its name means nothing in this context.
+    t.gpu.reset();
+    t.gpuVersion = ~0ull;
+  }
+  const bool uploaded = t.gpu && static_cast<GlTexture&>(*t.gpu).texture &&
+                        t.gpuVersion == t.version();
+  return t.width() > 0 && t.height() > 0 &&
+         (uploaded || t.pixels().size() >= size_t(t.width()) * size_t(t.height()) * 4);
+}
+
 void GlRenderer::BindTexture(const Texture* t) {
   glActiveTexture(GL_TEXTURE0);
-  if (!t || t->width() <= 0 || t->height() <= 0 ||
-      t->pixels().size() < size_t(t->width()) * size_t(t->height()) * 4) {
+  if (!t || !Uploadable(*t)) {
     glBindTexture(GL_TEXTURE_2D, m_white);
     return;
   }
@@ -343,6 +354,7 @@ void GlRenderer::BindTexture(const Texture* t) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (t->pixelsOnlyForUpload) t->ReleasePixels();
   }
   GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -570,6 +582,12 @@ void GlRenderer::Present() {
     double t0 = Seconds();
     swap();
     lastSwapSeconds = Seconds() - t0;
+  }
+  // The staging buffer lives as long as the uploads and read-backs of a frame; a large one
+  // (a full-screen picture's) is not kept for the frames after.
+  if (m_staging.capacity() > kStagingKept) {
+    std::vector<uint8_t>().swap(m_staging);
+    m_staging.reserve(kStagingKept);
   }
   m_lastFrame = m_frame;
   m_frame = FrameStats();

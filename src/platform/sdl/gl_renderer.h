@@ -72,6 +72,8 @@ class GlRenderer : public Renderer {
   Program* ProgramFor(const std::string& shader);
   void Draw(const DrawCommand& c, const Mat4& viewProjection);
   void BindTexture(const Texture* texture);
+  // The texture can be bound: it has pixels to upload, or its upload is current.
+  static bool Uploadable(const Texture& texture);
   void UploadMesh(const Mesh& mesh);
   // Draws the screen view's clear and leading opaque draws, or copies them from the frame
   // before; returns how many draws that took care of.
@@ -81,6 +83,9 @@ class GlRenderer : public Renderer {
   std::vector<std::unique_ptr<Program>> m_programs;
   Program* m_fallback = nullptr;
   unsigned m_white = 0;
+  // Rows flipped and premultiplied for an upload, or read back; between frames it holds at
+  // most kStagingKept bytes.
+  static constexpr size_t kStagingKept = 256 * 256 * 4;
   std::vector<uint8_t> m_staging;
   FrameStats m_frame, m_lastFrame;
   bool m_screenDrawn = false;
