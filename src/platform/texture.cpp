@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "platform/log.h"
 #include "platform/platform.h"
@@ -55,18 +56,23 @@ bool IsPng(const std::vector<uint8_t>& b) {
   return b.size() >= 8 && std::memcmp(b.data(), kPngSignature, 8) == 0;
 }
 
-// A PNG chunk claims its own length, and the decoder grows its buffer to the claim before it
-// reads: a chunk that runs past the end of the file would ask for gigabytes. Returns the
-// offset of the first such chunk, or 0 when every chunk fits.
-size_t PngChunkPastEnd(const std::vector<uint8_t>& b) {
+// The chunks are walked before the decoder sees them. A chunk claims its own length, and the
+// decoder grows its buffer to the claim before it reads: a chunk that runs past the end of the
+// file would ask for gigabytes. An empty IDAT chunk before any picture data makes the decoder
+// copy nothing into a buffer it has not made yet (undefined behaviour); no picture of the app
+// holds one. Why the file is refused, naming the chunk's offset, or "" when every chunk is sound.
+std::string PngChunkFault(const std::vector<uint8_t>& b) {
   size_t at = 8;
   while (b.size() - at >= 8) {
     const uint64_t length = uint64_t(b[at]) << 24 | uint64_t(b[at + 1]) << 16 |
                             uint64_t(b[at + 2]) << 8 | uint64_t(b[at + 3]);
-    if (length + 12 > b.size() - at) return at;
+    if (length + 12 > b.size() - at)
+      return "the chunk at byte " + std::to_string(at) + " runs past the end of the file";
+    if (length == 0 && std::memcmp(&b[at + 4], "IDAT", 4) == 0)
+      return "the picture data chunk at byte " + std::to_string(at) + " is empty";
     at += size_t(length) + 12;
   }
-  return 0;
+  return {};
 }
 
 }  // namespace
@@ -81,9 +87,8 @@ std::shared_ptr<Texture> Texture::Decode(const std::vector<uint8_t>& bytes,
     Log::Error("Cannot decode the image %s: it is not a PNG file", name.c_str());
     return nullptr;
   }
-  if (size_t at = PngChunkPastEnd(bytes)) {
-    Log::Error("Cannot decode the image %s: the chunk at byte %zu runs past the end of the file",
-               name.c_str(), at);
+  if (std::string fault = PngChunkFault(bytes); !fault.empty()) {
+    Log::Error("Cannot decode the image %s: %s", name.c_str(), fault.c_str());
     return nullptr;
   }
   int w = 0, h = 0, channels = 0;
