@@ -173,6 +173,42 @@ TEST_F(GlRendererTest, ReadPixelsOfATextureNeverRenderedFails) {
   EXPECT_FALSE(gl().ReadPixels(never));
 }
 
+// Drawn far smaller than itself a texture shows the mean of its texels: every mipmap level is
+// there, odd sizes included (a missing level leaves the texture incomplete, drawn black).
+TEST_F(GlRendererTest, MinifiedTexturesShowTheMeanOfTheirTexels) {
+  struct Case {
+    int w, h;
+    bool checker;  // red and blue texels alternating, else all green
+    Px expected;
+  };
+  const Case cases[] = {{8, 8, true, {128, 0, 128, 255}},
+                        {5, 3, false, {0, 255, 0, 255}},
+                        {1, 7, false, {0, 255, 0, 255}}};
+  for (const Case& k : cases) {
+    auto tex = std::make_shared<Texture>(k.w, k.h);
+    for (int y = 0; y < k.h; ++y)
+      for (int x = 0; x < k.w; ++x) {
+        uint8_t* p = tex->pixels().data() + (size_t(y) * size_t(k.w) + size_t(x)) * 4;
+        const bool red = (x + y) % 2 == 0;
+        p[0] = k.checker && red ? 255 : 0;
+        p[1] = k.checker ? 0 : 255;
+        p[2] = k.checker && !red ? 255 : 0;
+        p[3] = 255;
+      }
+    tex->repeat = false;
+    Material m;
+    m.texture = tex;
+    Mesh q;
+    Quad(q, 0, 0, 1, 1);
+    DrawCommand c = Command(q, m);
+    Texture target(1, 1);
+    RenderInto(target, {&c});
+    ASSERT_TRUE(gl().ReadPixels(target));
+    EXPECT_TRUE(Near(PixelAt(target, 0, 0), k.expected, 4))
+        << k.w << "x" << k.h << ": " << PixelAt(target, 0, 0) << " expected " << k.expected;
+  }
+}
+
 // A picture only for the GPU gives up its pixels once uploaded and still draws; any other
 // texture keeps them.
 TEST_F(GlRendererTest, PicturesOnlyForUploadFreeTheirPixelsAndStillDraw) {
