@@ -25,6 +25,8 @@ class ProcessStats {
   // CPU time, user and system, since the process started.
   virtual double CpuSeconds() const { return -1; }
   virtual Memory MemoryUse() const { return {}; }
+  long ResidentKiB() const { return MemoryUse().resident; }
+  long PeakResidentKiB() const { return MemoryUse().peakResident; }
   // Wall time since the process started (before main: loading its libraries counts).
   virtual double SecondsSinceStart() const { return -1; }
 };
