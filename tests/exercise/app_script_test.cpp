@@ -1,7 +1,6 @@
 // The app's own command line: a scripted clean trace gives a completed report, headless and
 // with real frames, and a malformed script stops the app with the place of the fault.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,39 +12,30 @@
 
 #include "platform/headless/headless_platform.h"
 #include "platform/resource_store.h"
+#include "support/app_run.h"
 #include "support/paths.h"
 
 namespace tl {
 namespace {
 
-struct AppRun {
-  int status = -1;
-  std::string output;
-};
+using test::AppRun;
 
 // Runs the app with a fresh data folder, so no saved profile changes the glyph's set-up; or,
 // given the JSON of a save file, with that save (written by savetool).
 AppRun App(const std::string& args, const std::string& saveJson = "") {
+  if (saveJson.empty()) return test::RunApp(args);
   const std::string data = MakeTempFolder("traceling-app-");
-  if (!saveJson.empty()) {
-    const std::string json = data + "/save.json";
-    if (std::FILE* f = std::fopen(json.c_str(), "w")) {
-      std::fputs(saveJson.c_str(), f);
-      std::fclose(f);
-    }
-    const std::string make =
-        test::BinaryDir() + "/savetool create " + json + " " + data + "/save.dat >/dev/null";
-    if (std::system(make.c_str()) != 0) return AppRun{-1, "savetool failed: " + make};
-    std::filesystem::remove(json);
+  const std::string json = data + "/save.json";
+  if (std::FILE* f = std::fopen(json.c_str(), "w")) {
+    std::fputs(saveJson.c_str(), f);
+    std::fclose(f);
   }
-  const std::string command = "TRACELING_DATA=" + data + " SDL_VIDEODRIVER=offscreen " +
-                              test::BinaryDir() + "/traceling " + args + " 2>&1";
-  AppRun r;
-  if (std::FILE* p = popen(command.c_str(), "r")) {
-    char buf[512];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    const int s = pclose(p);
-    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+  const std::string make =
+      test::BinaryDir() + "/savetool create " + json + " " + data + "/save.dat >/dev/null";
+  AppRun r{-1, "savetool failed: " + make};
+  if (std::system(make.c_str()) == 0) {
+    std::filesystem::remove(json);
+    r = test::RunApp(args, data);
   }
   std::filesystem::remove_all(data);
   return r;
@@ -66,7 +56,8 @@ TEST_F(AppScriptTest, ACleanTraceReportsACompletedGlyphWithoutMistakes) {
     SCOPED_TRACE(mode);
     const std::string report = out + "/report.json";
     std::filesystem::remove(report);
-    AppRun r = App(std::string(mode) + " --input-script " + trace + " --report " + report);
+    AppRun r = App(std::string(mode) + " --glyph A_41 --input-script " + trace + " --report " +
+                   report);
     ASSERT_EQ(r.status, 0) << r.output;
     std::optional<std::string> text = ReadFileText(report);
     ASSERT_TRUE(text) << r.output;
