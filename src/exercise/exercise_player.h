@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "exercise/glyph_autofit.h"
+#include "exercise/trace_scoring.h"
 #include "platform/audio_clip.h"
 #include "platform/behaviour.h"
 #include "platform/fields.h"
@@ -17,7 +18,8 @@ class Node;
 // Runs one glyph exercise after another on the whole screen: the glyph of m_letterId is set up
 // from its levels, fitted to the screen, demonstrated while its name is spoken, traced by the
 // child and replayed. Once the trace is done a tap, or the space key at any time, moves on to
-// the next glyph of its set.
+// the next glyph of its set. Each completed trace is scored once and its points are kept in
+// the profile.
 class ExercisePlayer : public Behaviour {
   TL_BEHAVIOUR(ExercisePlayer)
 
@@ -56,6 +58,8 @@ class ExercisePlayer : public Behaviour {
   Letter* letter() const { return m_letter.get(); }
   // The child has traced every stroke of the current glyph.
   bool traceCompleted() const { return m_finishTime > 0; }
+  // The current glyph's trace and, once it is completed, its score.
+  const TraceScoring& scoring() const { return m_scoring; }
   // The fit area of the current screen, in pixels from the bottom left.
   GlyphFitAreas FitAreas() const;
 
@@ -65,6 +69,7 @@ class ExercisePlayer : public Behaviour {
   void CoverScreen(Node* background) const;
 
   Ref<Letter> m_letter;
+  TraceScoring m_scoring;
   std::vector<AudioClipPtr> m_glyphVoices;
   size_t m_nextVoice = 0;
   // App time at which the trace finished; 0 while it has not.

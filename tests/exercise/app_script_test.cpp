@@ -22,9 +22,8 @@ struct AppRun {
   std::string output;
 };
 
-// Runs the app with a fresh data folder, so no saved profile changes the glyph's set-up.
-AppRun App(const std::string& args) {
-  const std::string data = MakeTempFolder("traceling-app-");
+// Runs the app on the data folder `data`.
+AppRun AppIn(const std::string& data, const std::string& args) {
   const std::string command = "TRACELING_DATA=" + data + " SDL_VIDEODRIVER=offscreen " +
                               test::BinaryDir() + "/traceling " + args + " 2>&1";
   AppRun r;
@@ -34,8 +33,27 @@ AppRun App(const std::string& args) {
     const int s = pclose(p);
     r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
   }
+  return r;
+}
+
+// Runs the app with a fresh data folder, so no saved profile changes the glyph's set-up.
+AppRun App(const std::string& args) {
+  const std::string data = MakeTempFolder("traceling-app-");
+  AppRun r = AppIn(data, args);
   std::filesystem::remove_all(data);
   return r;
+}
+
+// The save file of a data folder as savetool prints it; null when it cannot be read.
+nlohmann::json DumpSave(const std::string& data) {
+  const std::string command = test::BinaryDir() + "/savetool dump " + data + "/save.dat";
+  std::string out;
+  if (std::FILE* p = popen(command.c_str(), "r")) {
+    char buf[512];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    if (pclose(p) != 0) return nullptr;
+  }
+  return nlohmann::json::parse(out, nullptr, false);
 }
 
 class AppScriptTest : public ::testing::Test {
@@ -66,6 +84,34 @@ TEST_F(AppScriptTest, ACleanTraceReportsACompletedGlyphWithoutMistakes) {
     EXPECT_LT(j["posDeviation"].get<double>(), 0.1);
   }
   std::filesystem::remove_all(out);
+}
+
+// A clean trace of "A" on an empty data folder is scored and kept: the report gives the stars
+// and points, and the save file holds the points and A's progression, on the start of the level
+// the points reached.
+TEST_F(AppScriptTest, ACleanTraceIsScoredAndItsPointsAreSaved) {
+  if (!std::filesystem::exists(test::BinaryDir() + "/savetool"))
+    GTEST_SKIP() << "savetool is not built";
+  const std::string data = MakeTempFolder("traceling-scored-");
+  const std::string report = data + "/report.json";
+  AppRun r = AppIn(data, "--headless --input-script " + trace + " --report " + report);
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::optional<std::string> text = ReadFileText(report);
+  ASSERT_TRUE(text) << r.output;
+  const nlohmann::json j = nlohmann::json::parse(*text);
+  EXPECT_EQ(j["stars"], 5);
+  EXPECT_EQ(j["points"], 50);
+  EXPECT_EQ(j["level"], 2);
+
+  const nlohmann::json save = DumpSave(data);
+  ASSERT_TRUE(save.is_object()) << "savetool reads the save file";
+  const nlohmann::json& d = save["data"];
+  const nlohmann::json& profile = d["profiles"][d["selectedProfile"].get<size_t>()];
+  EXPECT_EQ(profile["m_pointsCount"], 50);
+  EXPECT_EQ(profile["m_glyphsetsPointsCount"][0], 50) << "counted in the capitals' set";
+  EXPECT_EQ(profile["lettersProgression"]["Keys"], nlohmann::json::array({"A_41"}));
+  EXPECT_EQ(profile["lettersProgression"]["Values"], nlohmann::json::array({30}));
+  std::filesystem::remove_all(data);
 }
 
 // glyphdump's plain output, piped into make_trace.py, is a clean trace of its glyph in every set:
