@@ -87,10 +87,14 @@ InputScript Tap() {
   InputScript tap;
   tap.space = InputScript::Space::Glyph;
   const Vec2 middle(512, 571);
-  tap.frames = {{InputScript::Phase::Began, middle},
-                {InputScript::Phase::Ended, middle},
-                {InputScript::Phase::None, {}},
-                {InputScript::Phase::None, {}}};
+  auto touch = [](InputScript::Phase phase, Vec2 at) {
+    InputScript::Frame f;
+    f.phase = phase;
+    f.position = at;
+    return f;
+  };
+  tap.frames = {touch(InputScript::Phase::Began, middle), touch(InputScript::Phase::Ended, middle),
+                touch(InputScript::Phase::None, {}), touch(InputScript::Phase::None, {})};
   return tap;
 }
 

@@ -10,7 +10,14 @@
 namespace tl {
 
 RunStats::RunStats(Clock::time_point launched)
-    : m_launched(launched), m_process(ProcessStats::ForThisSystem()) {}
+    : m_launched(launched), m_process(ProcessStats::ForThisSystem()) {
+  // Count from the process's start where the system tells it: loading the libraries before
+  // main is start-up too.
+  const double sinceStart = m_process->SecondsSinceStart();
+  if (sinceStart >= 0)
+    m_launched = Clock::now() - std::chrono::duration_cast<Clock::duration>(
+                                    std::chrono::duration<double>(sinceStart));
+}
 
 double RunStats::Since() const {
   return std::chrono::duration<double>(Clock::now() - m_launched).count();
@@ -44,12 +51,11 @@ void RunStats::Print(SdlPlatform& platform, bool fixedDt) const {
               gl.screenHeight, std::max(1, platform.windowSamples()), gl.targetSamples());
   std::printf("  start-up           platform %.1f ms, scene %.1f ms, first frame %.1f ms\n",
               1000 * m_platformReady, 1000 * (m_sceneReady - m_platformReady), 1000 * m_firstFrame);
+  std::printf("  firstFrameMs       %.1f (from the process's start)\n", 1000 * m_firstFrame);
   PrintFrames(fixedDt);
   std::printf("  last frame         %d draw calls, %d mesh and %d texture uploads\n",
               gl.lastFrame().drawCalls, gl.lastFrame().meshUploads, gl.lastFrame().textureUploads);
-  if (m_process->ResidentKiB() >= 0)
-    std::printf("  memory             resident %ld KiB, peak %ld KiB\n", m_process->ResidentKiB(),
-                m_process->PeakResidentKiB());
+  PrintMemory();
   PrintCpuUse();
 }
 
@@ -65,6 +71,16 @@ void RunStats::PrintFrames(bool fixedDt) const {
   m_gpu.Print("frame GPU wait");
   m_swap.Print("frame swap");
   m_total.Print("frame interval");
+}
+
+void RunStats::PrintMemory() const {
+  const ProcessStats::Memory m = m_process->MemoryUse();
+  if (m.resident < 0) return;
+  std::printf("  memory             resident %ld KiB, peak %ld KiB\n", m.resident, m.peakResident);
+  if (m.privateWritten < 0) return;
+  std::printf("  private memory     %ld KiB written (heap, buffers), %ld KiB clean (files)\n",
+              m.privateWritten, m.privateClean);
+  std::printf("  shared memory      %ld KiB\n", m.shared);
 }
 
 void RunStats::PrintCpuUse() const {

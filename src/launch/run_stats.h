@@ -30,9 +30,10 @@ class RunStats {
  private:
   double Since() const;
   void PrintFrames(bool fixedDt) const;
+  void PrintMemory() const;
   void PrintCpuUse() const;
 
-  Clock::time_point m_launched;
+  Clock::time_point m_launched;  // the process's start where the system tells it, else main's
   std::unique_ptr<ProcessStats> m_process;
   // Seconds since launch; 0 until reached.
   double m_platformReady = 0, m_sceneReady = 0, m_firstFrame = 0;

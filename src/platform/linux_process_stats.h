@@ -4,16 +4,20 @@
 
 namespace tl {
 
-// The figures from getrusage and /proc/self/status.
+// The figures from getrusage, /proc/self/smaps_rollup, /proc/self/status and /proc/self/stat.
 class LinuxProcessStats : public ProcessStats {
  public:
   double CpuSeconds() const override;
-  long ResidentKiB() const override { return StatusKiB("VmRSS"); }
-  long PeakResidentKiB() const override { return StatusKiB("VmHWM"); }
+  Memory MemoryUse() const override;
+  double SecondsSinceStart() const override;
 
  private:
-  // A "Name: value kB" line of /proc/self/status; -1 when it cannot be read.
-  static long StatusKiB(const char* field);
+  // The "Name: value kB" lines of a /proc file; each field stays -1 when missing.
+  struct Field {
+    const char* name;
+    long* value;
+  };
+  static void ReadKiB(const char* path, Field* fields, int count);
 };
 
 }  // namespace tl

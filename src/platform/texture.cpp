@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "platform/log.h"
 #include "platform/platform.h"
@@ -32,11 +33,17 @@ void Texture::Resize(int width, int height) {
   m_width = std::max(0, width);
   m_height = std::max(0, height);
   m_pixels.assign(size_t(m_width) * size_t(m_height) * 4, 0);
+  m_pixelsReleased = false;
   MarkChanged();
 }
 
+void Texture::ReleasePixels() const {
+  std::vector<uint8_t>().swap(m_pixels);
+  m_pixelsReleased = true;
+}
+
 Rgba Texture::GetPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return Rgba::clear();
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height || m_pixelsReleased) return Rgba::clear();
   const uint8_t* p = &m_pixels[(size_t(y) * size_t(m_width) + size_t(x)) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
@@ -49,18 +56,23 @@ bool IsPng(const std::vector<uint8_t>& b) {
   return b.size() >= 8 && std::memcmp(b.data(), kPngSignature, 8) == 0;
 }
 
-// A PNG chunk claims its own length, and the decoder grows its buffer to the claim before it
-// reads: a chunk that runs past the end of the file would ask for gigabytes. Returns the
-// offset of the first such chunk, or 0 when every chunk fits.
-size_t PngChunkPastEnd(const std::vector<uint8_t>& b) {
+// The chunks are walked before the decoder sees them. A chunk claims its own length, and the
+// decoder grows its buffer to the claim before it reads: a chunk that runs past the end of the
+// file would ask for gigabytes. An empty IDAT chunk before any picture data makes the decoder
+// copy nothing into a buffer it has not made yet (undefined behaviour); no picture of the app
+// holds one. Why the file is refused, naming the chunk's offset, or "" when every chunk is sound.
+std::string PngChunkFault(const std::vector<uint8_t>& b) {
   size_t at = 8;
   while (b.size() - at >= 8) {
     const uint64_t length = uint64_t(b[at]) << 24 | uint64_t(b[at + 1]) << 16 |
                             uint64_t(b[at + 2]) << 8 | uint64_t(b[at + 3]);
-    if (length + 12 > b.size() - at) return at;
+    if (length + 12 > b.size() - at)
+      return "the chunk at byte " + std::to_string(at) + " runs past the end of the file";
+    if (length == 0 && std::memcmp(&b[at + 4], "IDAT", 4) == 0)
+      return "the picture data chunk at byte " + std::to_string(at) + " is empty";
     at += size_t(length) + 12;
   }
-  return 0;
+  return {};
 }
 
 }  // namespace
@@ -75,9 +87,8 @@ std::shared_ptr<Texture> Texture::Decode(const std::vector<uint8_t>& bytes,
     Log::Error("Cannot decode the image %s: it is not a PNG file", name.c_str());
     return nullptr;
   }
-  if (size_t at = PngChunkPastEnd(bytes)) {
-    Log::Error("Cannot decode the image %s: the chunk at byte %zu runs past the end of the file",
-               name.c_str(), at);
+  if (std::string fault = PngChunkFault(bytes); !fault.empty()) {
+    Log::Error("Cannot decode the image %s: %s", name.c_str(), fault.c_str());
     return nullptr;
   }
   int w = 0, h = 0, channels = 0;
@@ -114,12 +125,13 @@ std::shared_ptr<Texture> Texture::LoadResource(std::string_view path) {
   auto t = Decode(*bytes, found);
   if (!t) return nullptr;
   t->m_name = std::string(path);
+  t->pixelsOnlyForUpload = true;
   cache[std::string(path)] = t;
   return t;
 }
 
 bool Texture::WritePng(const std::string& path) const {
-  if (m_width <= 0 || m_height <= 0) return false;
+  if (m_width <= 0 || m_height <= 0 || m_pixelsReleased) return false;
   return stbi_write_png(path.c_str(), m_width, m_height, 4, m_pixels.data(), m_width * 4) != 0;
 }
 

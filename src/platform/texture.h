@@ -25,11 +25,18 @@ class Texture {
   // Call after editing the pixels so the backend uploads them again.
   void MarkChanged() { ++m_version; }
   uint64_t version() const { return m_version; }
+  // Clear outside the picture or once its pixels are released.
   Rgba GetPixel(int x, int y) const;
 
   const std::string& name() const { return m_name; }
   void setName(std::string n) { m_name = std::move(n); }
   bool repeat = true;  // wrap texture coordinates (strokes tile their grain along the ribbon)
+  // The pixels are only for the GPU: a backend that holds its own copy may free them once it
+  // has uploaded them (pictures from files; never a texture that is drawn into or read back).
+  bool pixelsOnlyForUpload = false;
+  // Frees the pixel array (width and height stay): the backend's copy is the only one now.
+  void ReleasePixels() const;
+  bool pixelsReleased() const { return m_pixelsReleased; }
 
   // A PNG of the resource store, shared by everyone who asks for the same path.
   static std::shared_ptr<Texture> LoadResource(std::string_view path);
@@ -40,6 +47,7 @@ class Texture {
   // error naming `name`.
   static std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& bytes,
                                          const std::string& name);
+  // False when it cannot be written or the pixels are released.
   bool WritePng(const std::string& path) const;
 
   mutable std::unique_ptr<GpuResource> gpu;
@@ -47,7 +55,9 @@ class Texture {
 
  private:
   int m_width = 0, m_height = 0;
-  std::vector<uint8_t> m_pixels;
+  // Mutable only so that the backend can free them after upload (ReleasePixels).
+  mutable std::vector<uint8_t> m_pixels;
+  mutable bool m_pixelsReleased = false;  // the pixels are gone: the GPU holds the only copy
   std::string m_name;
   uint64_t m_version = 0;
 };

@@ -110,7 +110,8 @@ Bytes Header(uint32_t width, uint32_t height) {
 
 // Headers made to break a decoder: JPEG Huffman tables past their 256 symbols (the last an
 // 11-byte file that wrote out of bounds in a decoder of JPEG), PNG chunks that claim more than
-// the file or the decoder can hold. Each is refused with the picture's name and the reason.
+// the file or the decoder can hold, an empty picture data chunk that the decoder copied into
+// a buffer it had not made. Each is refused with the picture's name and the reason.
 TEST(TextureTest, HostileHeadersAreRefusedWithTheReason) {
   const Bytes found = {0xff, 0xd8, 0xff, 0xc4, 0x8e, 0x00, 0x00, 0x00, 0xff, 0xff, 0x49};
   const Bytes header = Header(2, 2);
@@ -129,6 +130,8 @@ TEST(TextureTest, HostileHeadersAreRefusedWithTheReason) {
       {"data2g.png",
        Png({{"IHDR", header, 13}, {"IDAT", {0x78, 0x9c}, 0x80000000}, {"IEND", {}, 0}}),
        "chunk at byte 33 runs past the end"},
+      {"emptydata.png", Png({{"IHDR", header, 13}, {"IDAT", {}, 0}, {"IEND", {}, 0}}),
+       "picture data chunk at byte 33 is empty"},
       {"emptyheader.png", Png({{"IHDR", {}, 0}, {"IEND", {}, 0}}), "Corrupt PNG"},
       {"huge.png", Png({{"IHDR", Header(0xffffffff, 0xffffffff), 13}, {"IEND", {}, 0}}),
        "Very large image"},

@@ -173,6 +173,67 @@ TEST_F(GlRendererTest, ReadPixelsOfATextureNeverRenderedFails) {
   EXPECT_FALSE(gl().ReadPixels(never));
 }
 
+// Drawn far smaller than itself a texture shows the mean of its texels: every mipmap level is
+// there, odd sizes included (a missing level leaves the texture incomplete, drawn black).
+TEST_F(GlRendererTest, MinifiedTexturesShowTheMeanOfTheirTexels) {
+  struct Case {
+    int w, h;
+    bool checker;  // red and blue texels alternating, else all green
+    Px expected;
+  };
+  const Case cases[] = {{8, 8, true, {128, 0, 128, 255}},
+                        {5, 3, false, {0, 255, 0, 255}},
+                        {1, 7, false, {0, 255, 0, 255}}};
+  for (const Case& k : cases) {
+    auto tex = std::make_shared<Texture>(k.w, k.h);
+    for (int y = 0; y < k.h; ++y)
+      for (int x = 0; x < k.w; ++x) {
+        uint8_t* p = tex->pixels().data() + (size_t(y) * size_t(k.w) + size_t(x)) * 4;
+        const bool red = (x + y) % 2 == 0;
+        p[0] = k.checker && red ? 255 : 0;
+        p[1] = k.checker ? 0 : 255;
+        p[2] = k.checker && !red ? 255 : 0;
+        p[3] = 255;
+      }
+    tex->repeat = false;
+    Material m;
+    m.texture = tex;
+    Mesh q;
+    Quad(q, 0, 0, 1, 1);
+    DrawCommand c = Command(q, m);
+    Texture target(1, 1);
+    RenderInto(target, {&c});
+    ASSERT_TRUE(gl().ReadPixels(target));
+    EXPECT_TRUE(Near(PixelAt(target, 0, 0), k.expected, 4))
+        << k.w << "x" << k.h << ": " << PixelAt(target, 0, 0) << " expected " << k.expected;
+  }
+}
+
+// A picture only for the GPU gives up its pixels once uploaded and still draws; any other
+// texture keeps them.
+TEST_F(GlRendererTest, PicturesOnlyForUploadFreeTheirPixelsAndStillDraw) {
+  for (bool onlyForUpload : {true, false}) {
+    auto tex = std::make_shared<Texture>(2, 2);
+    for (size_t i = 0; i < tex->pixels().size(); i += 4) tex->pixels()[i + 1] = 255;
+    for (size_t i = 3; i < tex->pixels().size(); i += 4) tex->pixels()[i] = 255;
+    tex->pixelsOnlyForUpload = onlyForUpload;
+    Material m;
+    m.texture = tex;
+    Mesh q;
+    Quad(q, 0, 0, 4, 4);
+    DrawCommand c = Command(q, m);
+    for (int frame = 0; frame < 2; ++frame) {
+      Texture target(4, 4);
+      RenderInto(target, {&c});
+      ASSERT_TRUE(gl().ReadPixels(target));
+      EXPECT_EQ(PixelAt(target, 2, 2), (Px{0, 255, 0, 255})) << onlyForUpload << frame;
+    }
+    EXPECT_EQ(tex->pixelsReleased(), onlyForUpload);
+    EXPECT_EQ(tex->pixels().empty(), onlyForUpload);
+    EXPECT_EQ(tex->width(), 2);
+  }
+}
+
 // The screen's opaque backdrop is copied back while unchanged: what is drawn over it moves
 // without leaving a trace, and any change to the backdrop's mesh, material or texture shows.
 TEST_F(GlRendererTest, UnchangedBackdropIsCopiedBackAndChangesShow) {

@@ -125,6 +125,17 @@ vec4 shade() {
 }
 )";
 
+struct ShaderSource {
+  const char* name;
+  const char* body;
+};
+// "sprite" and "ui" draw like the default: texture times vertex colour times tint.
+const ShaderSource kSources[] = {{"vertex_color_texture", kVertexColorTexture},
+                                 {"sprite", kVertexColorTexture},
+                                 {"ui", kVertexColorTexture},
+                                 {"text", kText},
+                                 {"lit_quad", kLitQuad}};
+
 GLuint Compile(GLenum kind, const char* header, const char* body, std::string* error) {
   GLuint s = glCreateShader(kind);
   const char* parts[2] = {header, body};
@@ -161,12 +172,13 @@ struct GlRenderer::Program {
 
 GlRenderer::GlRenderer() {
   g_liveGeneration = g_nextGeneration++;
-  m_staging.reserve(256 * 256 * 4);
+  m_staging.reserve(kStagingKept);
 }
 
 GlRenderer::~GlRenderer() {
   m_backdrop.Clear();
   m_programs.clear();
+  if (m_vertexShader) glDeleteShader(m_vertexShader);
   if (m_white) glDeleteTextures(1, &m_white);
   g_liveGeneration = 0;
 }
@@ -183,53 +195,12 @@ bool GlRenderer::Init(std::string* error) {
   m_maxSamples = std::max(1, int(maxSamples));
   setTargetSamples(m_targetSamples);
 
-  struct Source {
-    const char* name;
-    const char* body;
-  };
-  // "sprite" and "ui" draw like the default: texture times vertex colour times tint.
-  const Source sources[] = {{"vertex_color_texture", kVertexColorTexture},
-                            {"sprite", kVertexColorTexture},
-                            {"ui", kVertexColorTexture},
-                            {"text", kText},
-                            {"lit_quad", kLitQuad}};
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, nullptr, error);
-  if (!vs) return false;
-  for (const Source& src : sources) {
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentHeader, src.body, error);
-    if (!fs) {
-      glDeleteShader(vs);
-      return false;
-    }
-    auto p = std::make_unique<Program>();
-    p->name = src.name;
-    p->id = glCreateProgram();
-    glAttachShader(p->id, vs);
-    glAttachShader(p->id, fs);
-    glLinkProgram(p->id);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p->id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[1024] = {};
-      glGetProgramInfoLog(p->id, sizeof log, nullptr, log);
-      if (error) *error = std::string("shader \"") + src.name + "\" does not link: " + log;
-      glDeleteShader(vs);
-      return false;
-    }
-    p->mvp = glGetUniformLocation(p->id, "u_mvp");
-    p->color = glGetUniformLocation(p->id, "u_color");
-    p->texture = glGetUniformLocation(p->id, "u_texture");
-    p->edge = glGetUniformLocation(p->id, "u_edge");
-    p->uvRatio = glGetUniformLocation(p->id, "u_uvRatio");
-    p->lightU = glGetUniformLocation(p->id, "u_lightU");
-    p->lightV = glGetUniformLocation(p->id, "u_lightV");
-    p->lightR = glGetUniformLocation(p->id, "u_lightR");
-    p->lightI = glGetUniformLocation(p->id, "u_lightI");
-    m_programs.push_back(std::move(p));
-  }
-  glDeleteShader(vs);
-  m_fallback = m_programs.front().get();
+  m_vertexShader = Compile(GL_VERTEX_SHADER, kVertexShader, nullptr, error);
+  if (!m_vertexShader) return false;
+  // The default program draws whatever names a shader that cannot be built; the others are
+  // built when first drawn, and the rest once the first frame is shown.
+  m_fallback = Build(kSources[0].name, kSources[0].body, error);
+  if (!m_fallback) return false;
 
   // Materials without a texture sample this one white texel.
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -256,8 +227,55 @@ void GlRenderer::setTargetSamples(int samples) {
 
 GlRenderer::Program* GlRenderer::ProgramFor(const std::string& shader) {
   for (auto& p : m_programs)
-    if (p->name == shader) return p.get();
+    if (p->name == shader) return p->id ? p.get() : m_fallback;
+  for (const ShaderSource& src : kSources)
+    if (shader == src.name) {
+      std::string error;
+      if (Program* p = Build(src.name, src.body, &error)) return p;
+      Log::Error("%s; drawing with the default shader", error.c_str());
+      return m_fallback;
+    }
   return m_fallback;
+}
+
+GlRenderer::Program* GlRenderer::Build(const char* name, const char* body, std::string* error) {
+  auto p = std::make_unique<Program>();
+  p->name = name;
+  Program* built = p.get();
+  // A program that fails stays in the list without an id, so it is not tried again.
+  m_programs.push_back(std::move(p));
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentHeader, body, error);
+  if (!fs) return nullptr;
+  GLuint id = glCreateProgram();
+  glAttachShader(id, m_vertexShader);
+  glAttachShader(id, fs);
+  glLinkProgram(id);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(id, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader \"") + name + "\" does not link: " + log;
+    glDeleteProgram(id);
+    return nullptr;
+  }
+  built->id = id;
+  built->mvp = glGetUniformLocation(id, "u_mvp");
+  built->color = glGetUniformLocation(id, "u_color");
+  built->texture = glGetUniformLocation(id, "u_texture");
+  built->edge = glGetUniformLocation(id, "u_edge");
+  built->uvRatio = glGetUniformLocation(id, "u_uvRatio");
+  built->lightU = glGetUniformLocation(id, "u_lightU");
+  built->lightV = glGetUniformLocation(id, "u_lightV");
+  built->lightR = glGetUniformLocation(id, "u_lightR");
+  built->lightI = glGetUniformLocation(id, "u_lightI");
+  return built;
+}
+
+void GlRenderer::BuildRemainingPrograms() {
+  m_remainingBuilt = true;
+  for (const ShaderSource& src : kSources) ProgramFor(src.name);
 }
 
 void GlRenderer::UploadMesh(const Mesh& mesh) {
@@ -309,10 +327,76 @@ void GlRenderer::UploadMesh(const Mesh& mesh) {
   glBindVertexArray(0);
 }
 
+bool GlRenderer::Uploadable(const Texture& t) {
+  if (t.gpu && static_cast<GlTexture&>(*t.gpu).generation != g_liveGeneration) {
+    // Made under a renderer that has gone: its name means nothing in this context.
+    t.gpu.reset();
+    t.gpuVersion = ~0ull;
+  }
+  const bool uploaded = t.gpu && static_cast<GlTexture&>(*t.gpu).texture &&
+                        t.gpuVersion == t.version();
+  return t.width() > 0 && t.height() > 0 &&
+         (uploaded || t.pixels().size() >= size_t(t.width()) * size_t(t.height()) * 4);
+}
+
+namespace {
+
+// Rows from the bottom (texture coordinate v grows upwards) and premultiplied, so that
+// filtering never bleeds the colour of transparent texels.
+void FlipPremultiplied(const uint8_t* src, int w, int h, uint8_t* dst) {
+  const size_t row = size_t(w) * 4;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* s = src + size_t(h - 1 - y) * row;
+    uint8_t* d = dst + size_t(y) * row;
+    for (size_t x = 0; x < row; x += 4) {
+      unsigned a = s[x + 3];
+      d[x] = uint8_t((s[x] * a + 127) / 255);
+      d[x + 1] = uint8_t((s[x + 1] * a + 127) / 255);
+      d[x + 2] = uint8_t((s[x + 2] * a + 127) / 255);
+      d[x + 3] = uint8_t(a);
+    }
+  }
+}
+
+// The next mipmap level over the first pixels of the same buffer: each texel the mean of
+// two by two (an odd last row or column counts twice). Every texel is written at or before
+// where the ones it is made from are, so the buffer can be halved in place.
+void HalveInPlace(uint8_t* px, int w, int h, int w2, int h2) {
+  for (int y = 0; y < h2; ++y) {
+    const uint8_t* r0 = px + size_t(std::min(2 * y, h - 1)) * size_t(w) * 4;
+    const uint8_t* r1 = px + size_t(std::min(2 * y + 1, h - 1)) * size_t(w) * 4;
+    uint8_t* d = px + size_t(y) * size_t(w2) * 4;
+    for (int x = 0; x < w2; ++x) {
+      const size_t a = size_t(std::min(2 * x, w - 1)) * 4, b = size_t(std::min(2 * x + 1, w - 1)) * 4;
+      for (int k = 0; k < 4; ++k)
+        d[size_t(x) * 4 + size_t(k)] =
+            uint8_t((r0[a + size_t(k)] + r0[b + size_t(k)] + r1[a + size_t(k)] + r1[b + size_t(k)] + 2) / 4);
+    }
+  }
+}
+
+}  // namespace
+
+void GlRenderer::UploadLevels(const Texture& t) {
+  // The mipmaps are made here rather than by glGenerateMipmap: a software driver compiles a
+  // blit shader for that on its first use, which would be most of the first frame.
+  int w = t.width(), h = t.height();
+  m_staging.resize(size_t(w) * size_t(h) * 4);
+  FlipPremultiplied(t.pixels().data(), w, h, m_staging.data());
+  for (int level = 0;; ++level) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 m_staging.data());
+    if (w == 1 && h == 1) break;
+    const int w2 = std::max(1, w / 2), h2 = std::max(1, h / 2);
+    HalveInPlace(m_staging.data(), w, h, w2, h2);
+    w = w2;
+    h = h2;
+  }
+}
+
 void GlRenderer::BindTexture(const Texture* t) {
   glActiveTexture(GL_TEXTURE0);
-  if (!t || t->width() <= 0 || t->height() <= 0 ||
-      t->pixels().size() < size_t(t->width()) * size_t(t->height()) * 4) {
+  if (!t || !Uploadable(*t)) {
     glBindTexture(GL_TEXTURE_2D, m_white);
     return;
   }
@@ -322,27 +406,10 @@ void GlRenderer::BindTexture(const Texture* t) {
   if (t->gpuVersion != t->version()) {
     t->gpuVersion = t->version();
     ++m_frame.textureUploads;
-    // Rows from the bottom (texture coordinate v grows upwards) and premultiplied, so that
-    // filtering never bleeds the colour of transparent texels.
-    const int w = t->width(), h = t->height();
-    const size_t row = size_t(w) * 4;
-    m_staging.resize(row * size_t(h));
-    const uint8_t* src = t->pixels().data();
-    for (int y = 0; y < h; ++y) {
-      const uint8_t* s = src + size_t(h - 1 - y) * row;
-      uint8_t* d = m_staging.data() + size_t(y) * row;
-      for (size_t x = 0; x < row; x += 4) {
-        unsigned a = s[x + 3];
-        d[x] = uint8_t((s[x] * a + 127) / 255);
-        d[x + 1] = uint8_t((s[x + 1] * a + 127) / 255);
-        d[x + 2] = uint8_t((s[x + 2] * a + 127) / 255);
-        d[x + 3] = uint8_t(a);
-      }
-    }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_staging.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadLevels(*t);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (t->pixelsOnlyForUpload) t->ReleasePixels();
   }
   GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -456,9 +523,17 @@ void GlRenderer::RenderView(const tl::RenderView& view, std::span<const DrawComm
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser (WebGL 2, Chromium) the copy blitted back onto the canvas comes out black, and
+// the backdrop is drawn by the browser's GPU process rather than on this thread: no copy there.
+constexpr bool kCopyBackdrop = false;
+#else
+constexpr bool kCopyBackdrop = true;
+#endif
+
 size_t GlRenderer::DrawBackdrop(const tl::RenderView& view,
                                 std::span<const DrawCommand* const> draws, int w, int h) {
-  const size_t n = m_screenMultisampled || m_backdropDone
+  const size_t n = !kCopyBackdrop || m_screenMultisampled || m_backdropDone
                        ? 0
                        : GlBackdropCache::BackdropLength(view, draws);
   const auto backdrop = draws.first(n);
@@ -562,6 +637,14 @@ void GlRenderer::Present() {
     double t0 = Seconds();
     swap();
     lastSwapSeconds = Seconds() - t0;
+  }
+  // The first frame is on the screen: what later screens draw with can wait no longer.
+  if (!m_remainingBuilt) BuildRemainingPrograms();
+  // The staging buffer lives as long as the uploads and read-backs of a frame; a large one
+  // (a full-screen picture's) is not kept for the frames after.
+  if (m_staging.capacity() > kStagingKept) {
+    std::vector<uint8_t>().swap(m_staging);
+    m_staging.reserve(kStagingKept);
   }
   m_lastFrame = m_frame;
   m_frame = FrameStats();

@@ -28,7 +28,8 @@ class GlRenderer : public Renderer {
   GlRenderer();
   ~GlRenderer() override;
 
-  // Compiles the shaders; false with the reason when the context cannot run them.
+  // Compiles the default shader (the others when first drawn, the rest after the first frame
+  // is shown); false with the reason when the context cannot run it.
   bool Init(std::string* error);
 
   void RenderView(const tl::RenderView& view, std::span<const DrawCommand* const> draws) override;
@@ -69,9 +70,18 @@ class GlRenderer : public Renderer {
 
  private:
   struct Program;
+  // The program of a shader name, built on first use; the default one for a name that is
+  // unknown or cannot be built.
   Program* ProgramFor(const std::string& shader);
+  // Compiles and links one program (kept even when it fails, so it is tried once).
+  Program* Build(const char* name, const char* body, std::string* error);
+  void BuildRemainingPrograms();
   void Draw(const DrawCommand& c, const Mat4& viewProjection);
   void BindTexture(const Texture* texture);
+  // Uploads the pixels and their mipmaps into the bound texture.
+  void UploadLevels(const Texture& texture);
+  // The texture can be bound: it has pixels to upload, or its upload is current.
+  static bool Uploadable(const Texture& texture);
   void UploadMesh(const Mesh& mesh);
   // Draws the screen view's clear and leading opaque draws, or copies them from the frame
   // before; returns how many draws that took care of.
@@ -80,7 +90,12 @@ class GlRenderer : public Renderer {
 
   std::vector<std::unique_ptr<Program>> m_programs;
   Program* m_fallback = nullptr;
+  unsigned m_vertexShader = 0;   // every program's, kept to link those built later
+  bool m_remainingBuilt = false;  // every known shader has been built (or tried)
   unsigned m_white = 0;
+  // Rows flipped and premultiplied for an upload, or read back; between frames it holds at
+  // most kStagingKept bytes.
+  static constexpr size_t kStagingKept = 256 * 256 * 4;
   std::vector<uint8_t> m_staging;
   FrameStats m_frame, m_lastFrame;
   bool m_screenDrawn = false;
