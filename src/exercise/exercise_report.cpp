@@ -6,6 +6,7 @@
 
 #include "app/scene_controller.h"
 #include "exercise/exercise_player.h"
+#include "platform/node.h"
 #include "platform/ui/ui_report.h"
 #include "render/letter.h"
 
@@ -17,6 +18,13 @@ double Short(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.6g", double(v));
   return std::strtod(buf, nullptr);
+}
+// The controller's current screen; without one, the root of the front canvas.
+std::string FrontScreenName() {
+  const SceneController* c = SceneController::instance();
+  if (const SceneScreen* s = c ? c->currentScreen() : nullptr; s && s->node())
+    return s->node()->name();
+  return UiReport::FrontScreen();
 }
 }  // namespace
 
@@ -39,7 +47,7 @@ std::string ExerciseReportJson(const ExercisePlayer* player) {
   r["points"] = score ? score->score : 0;
   const SceneController* c = SceneController::instance();
   r["level"] = c && player ? c->GetLetterProgressionLevel(player->m_letterId) : -1;
-  r["screen"] = UiReport::FrontScreen();
+  r["screen"] = FrontScreenName();
   nlohmann::ordered_json ui = nlohmann::ordered_json::array();
   for (const UiControlInfo& c : UiReport::VisibleControls()) {
     nlohmann::ordered_json j;
