@@ -152,6 +152,34 @@ async function traceWithTouches(page, cdp) {
   return Date.now() - start;
 }
 
+// The share of the page's pixels that are near black, read back through a 2D canvas.
+function darkShare(page, png) {
+  return page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    let dark = 0;
+    for (let i = 0; i < px.length; i += 4) if (px[i] + px[i + 1] + px[i + 2] < 90) ++dark;
+    return dark / (px.length / 4);
+  }, png.toString('base64'));
+}
+
+// A picture of the page (kept when asked for): the app's light backdrop must be on it, not a
+// screen left black where a frame's backdrop was lost.
+async function takePicture(page, options, name, fail) {
+  const where = options.shots ? { path: path.join(options.shots, name) } : {};
+  if (options.shots) fs.mkdirSync(options.shots, { recursive: true });
+  const png = await page.screenshot({ ...where, scale: 'css' });
+  const dark = await darkShare(page, png);
+  if (dark > 0.25) fail(`${name}: ${Math.round(100 * dark)}% of the page is black`);
+}
+
 async function runDevice(browser, base, device, options) {
   const context = await browser.newContext({
     viewport: device.viewport, deviceScaleFactor: device.deviceScaleFactor,
@@ -196,10 +224,7 @@ async function runDevice(browser, base, device, options) {
       fail('the trace of A was not completed: ' + JSON.stringify(report));
     if (report.glyph !== 'A_41' || report.strokes !== 3)
       fail('the report is not of A with its 3 strokes: ' + JSON.stringify(report));
-    if (options.shots) {
-      fs.mkdirSync(options.shots, { recursive: true });
-      await page.screenshot({ path: path.join(options.shots, device.name + '-traced.png'), scale: 'css' });
-    }
+    await takePicture(page, options, device.name + '-traced.png', fail);
 
     // Everything saved so far must be in the browser's storage when the page comes back.
     await page.evaluate(() => traceling.storageIdle());
@@ -210,9 +235,7 @@ async function runDevice(browser, base, device, options) {
     if (JSON.stringify(after) !== JSON.stringify(before))
       fail('the progress changed over a reload: before ' + JSON.stringify(before) +
            ', after ' + JSON.stringify(after));
-    if (options.shots)
-      await page.screenshot({ path: path.join(options.shots, device.name + '-reloaded.png'),
-                            scale: 'css' });
+    await takePicture(page, options, device.name + '-reloaded.png', fail);
 
     // Turned a quarter: the drawable follows the new shape of the screen.
     const turned = { width: device.viewport.height, height: device.viewport.width };
@@ -229,9 +252,7 @@ async function runDevice(browser, base, device, options) {
     // A few frames at the new size before the picture.
     const framesNow = (await page.evaluate(() => traceling.state())).frames;
     await page.waitForFunction((n) => traceling.state().frames > n + 5, framesNow);
-    if (options.shots)
-      await page.screenshot({ path: path.join(options.shots, device.name + '-turned.png'),
-                              scale: 'css' });
+    await takePicture(page, options, device.name + '-turned.png', fail);
 
     return { device: device.name, viewport: device.viewport, scale: device.deviceScaleFactor,
              firstFrameMs: started.firstFrameAt, awaitsFingerMs: awaitsFingerAt,
