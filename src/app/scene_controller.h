@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "app/difficulty_level.h"
 #include "app/letter_progression_level.h"
+#include "app/scene_screen.h"
 #include "app/text_table.h"
 #include "persistence/save_data.h"
 #include "platform/audio_clip.h"
@@ -35,6 +37,24 @@ struct GlyphsetOffset {
     v.config("zOffset", zOffset);
   }
 };
+
+// The app's identifiers in the stores; empty where the app is not in that store.
+struct StoreAppId {
+  std::string appStore;    // the numeric id in Apple's App Store
+  std::string googlePlay;  // the last part of the package name (Google Play, Amazon Appstore)
+  std::string amazon;      // the ASIN in the Amazon Appstore
+  std::string samsung;     // the last part of the package name in Samsung's Galaxy Store
+  template <class V>
+  void VisitFields(V& v) {
+    v.config("appStore", appStore);
+    v.config("googlePlay", googlePlay);
+    v.config("amazon", amazon);
+    v.config("samsung", samsung);
+  }
+};
+
+// Run when a review request ends, whatever its outcome.
+using OnFeedbackFinished = std::function<void()>;
 
 // The points of a set needed for its reward levels 1 to 4.
 struct RewardUnlockPoints {
@@ -128,6 +148,12 @@ class SceneController : public Behaviour {
     v.config("volumeVoice", volumeVoice);
     v.config("volumeSFX", volumeSFX);
     v.config("uiAudioSource", uiAudioSource);
+    v.config("m_currentScreen", m_currentScreen);
+    v.config("m_appId", m_appId);
+    v.config("m_packagePrefix", m_packagePrefix);
+    v.config("m_likePanel", m_likePanel);
+    v.config("m_feedbackPanel", m_feedbackPanel);
+    v.config("m_ratePanel", m_ratePanel);
     v.state("m_selectedLanguage", m_selectedLanguage);
     v.state("m_region", m_region);
   }
@@ -177,8 +203,8 @@ class SceneController : public Behaviour {
   // Empty when the glyph is in none of the four sets.
   std::string GetGuideLayerName(std::string_view glyphId) const;
   float GetGlyphZOffset(std::string_view glyphId) const;
-  // The glyph an exercise opens on instead of its own (chosen at launch); false, keeping the
-  // choice, when the glyph is in none of the glyph sets.
+  // The glyph an exercise opens on instead of its own (chosen at launch), whose set becomes the
+  // exercise type; false, keeping both, when the glyph is in none of the four glyph sets.
   bool ChooseOpeningGlyph(std::string_view glyphId);
   // Empty while none was chosen.
   const std::string& openingGlyph() const { return m_openingGlyph; }
@@ -331,8 +357,68 @@ class SceneController : public Behaviour {
 
   SoundPlayer* soundPlayer() const { return m_soundPlayer.get(); }
 
+  // ---- Navigation ----
+  // The screen in front, and from the scene file the screen shown first; none: no screen.
+  Ref<SceneScreen> m_currentScreen;
+  SceneScreen* currentScreen() const { return m_currentScreen.get(); }
+  // Hides the current screen and shows `screen` in its place; the same screen is hidden and
+  // shown again (rebuilt). None does nothing.
+  void GoToScreen(SceneScreen* screen);
+
+  // ---- Device services and review requests ----
+  StoreAppId m_appId;
+  // What the store ids of Android packages follow ("org.example.").
+  std::string m_packagePrefix;
+  // The three panels of the review dialogue; any may be absent.
+  Ref<Node> m_likePanel, m_feedbackPanel, m_ratePanel;
+  // The running request's callback (none once it ran) and where it came from.
+  OnFeedbackFinished m_onFeedbackFinished;
+  std::string m_rateReqSource;
+
+  const DateTime& firstRunTime() const { return m_firstRunTime; }
+  const DateTime& lastReviewRequest() const { return m_lastReviewRequest; }
+  // Stores and saves; the maximum date means never ask again.
+  void setLastReviewRequest(DateTime when);
+  // The device turns the app only while its rotation lock is off.
+  static bool DeviceAutoRotationIsOn();
+  // The rating page for the store the app came from; empty when there is none.
+  std::string GetRateAppURL() const;
+  // A mail to the support address with the app's title, a reference, the app's version, the
+  // device and its system; empty without a support address.
+  std::string GetContactUsURL() const;
+  // Starts a review request when one is due (the cooldown passed and, unless cooldownOnly, the
+  // points reached m_RateReqAtPoints); otherwise runs the callback at once.
+  void TryToGetFeedback(const std::string& source, OnFeedbackFinished callback,
+                        bool cooldownOnly, bool noLikePanel);
+  // Shows the first panel, or runs the callback when there is no rating panel or link.
+  void ReviewRequest(const std::string& source, OnFeedbackFinished callback, bool noLikePanel,
+                     bool noPanels);
+  void FeedbackFinished();
+  void OnLikeApp_Yes();
+  void OnLikeApp_No();
+  void OnFeedback_Yes();
+  void OnFeedback_No();
+  void OnRateApp_OK();
+  void OnRateApp_Later();
+  void OnRateApp_Never();
+
+  template <class V>
+  void VisitHandlers(V& v) {
+    v.handler("OnLikeApp_Yes", &SceneController::OnLikeApp_Yes);
+    v.handler("OnLikeApp_No", &SceneController::OnLikeApp_No);
+    v.handler("OnFeedback_Yes", &SceneController::OnFeedback_Yes);
+    v.handler("OnFeedback_No", &SceneController::OnFeedback_No);
+    v.handler("OnRateApp_OK", &SceneController::OnRateApp_OK);
+    v.handler("OnRateApp_Later", &SceneController::OnRateApp_Later);
+    v.handler("OnRateApp_Never", &SceneController::OnRateApp_Never);
+  }
+
   // ---- Hooks ----
   void Awake() override;
+  // Follows the device's rotation lock when the app comes back.
+  void OnApplicationFocus(bool focus) override;
+  // Shows the first screen: everything of the scene exists and is resolved by now.
+  void Start() override;
   void Update() override;
   void OnGUI() override;
 
@@ -347,6 +433,10 @@ class SceneController : public Behaviour {
   Ref<Node> m_background;
   std::unique_ptr<SoundPlayer> m_soundPlayer;
   void ApplyMutes();
+  // Hides the panel; shows `next` when it exists, else ends the request. Sends the event (when
+  // named and the request has a source).
+  void ReviewStep(Node* panel, Node* next, const char* event);
+  void RateEvent(const char* event) const;
 
   char m_overlayText[96] = {};
   std::string m_openingGlyph;  // empty or in one of the glyph sets

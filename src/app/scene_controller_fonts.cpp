@@ -128,12 +128,12 @@ float SceneController::GetGlyphZOffset(std::string_view glyphId) const {
 }
 
 bool SceneController::ChooseOpeningGlyph(std::string_view glyphId) {
-  for (const auto& set : glyphSets)
-    if (Contains(set, glyphId)) {
-      m_openingGlyph = glyphId;
-      return true;
-    }
-  return false;
+  const ExerciseType type = GetGlyphset(glyphId);
+  if (type == ExerciseType::Unkonwn) return false;
+  m_openingGlyph = glyphId;
+  // The next glyph is the next of this glyph's own set.
+  exerciseType = type;
+  return true;
 }
 
 std::string SceneController::GetGlyphAudioName(std::string_view glyphId) const {

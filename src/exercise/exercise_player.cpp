@@ -98,6 +98,25 @@ void ExercisePlayer::OnDisable() {
   ReleaseGlyph();
 }
 
+void ExercisePlayer::SetActive(bool value) {
+  if (value) m_letterId = GlyphToOpen();
+  SceneScreen::SetActive(value);
+  if (value) return;
+  const SceneController* c = SceneController::instance();
+  if (SoundPlayer* sound = c ? c->soundPlayer() : nullptr) {
+    sound->StopVoices(kLeaveFadeOut);
+    sound->StopSounds(kLeaveFadeOut);
+  }
+}
+
+std::string ExercisePlayer::GlyphToOpen() const {
+  const SceneController* c = SceneController::instance();
+  if (!c) return m_letterId;
+  const std::vector<std::string>& set = c->glyphSet();
+  if (set.empty() || std::find(set.begin(), set.end(), m_letterId) != set.end()) return m_letterId;
+  return set.front();
+}
+
 void ExercisePlayer::OnInputAnimationFinished(Letter*, int) {
   // The clock may still read 0 in the very first frame; the finish must read as set.
   m_finishTime = std::max(Time::time(), 1e-6f);

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_screen.h"
 #include "exercise/glyph_autofit.h"
 #include "platform/audio_clip.h"
-#include "platform/behaviour.h"
 #include "platform/fields.h"
 #include "platform/object.h"
 
@@ -17,8 +17,10 @@ class Node;
 // Runs one glyph exercise after another on the whole screen: the glyph of m_letterId is set up
 // from its levels, fitted to the screen, demonstrated while its name is spoken, traced by the
 // child and replayed. Once the trace is done a tap, or the space key at any time, moves on to
-// the next glyph of its set.
-class ExercisePlayer : public Behaviour {
+// the next glyph of its set. As a screen it opens on the glyph it was on when that glyph is in
+// the controller's current set, otherwise on the set's first glyph; its background (the screen's)
+// is scaled to cover the screen.
+class ExercisePlayer : public SceneScreen {
   TL_BEHAVIOUR(ExercisePlayer)
 
  public:
@@ -28,17 +30,15 @@ class ExercisePlayer : public Behaviour {
   std::string m_letterId = "A_41";
   // The template the glyph is taken from; none: the exercise template of the glyph's level.
   Ref<Letter> m_letterModel;
-  // Scaled to cover the screen, cropping rather than stretching.
-  Ref<Node> m_background;
   // Share of the screen's width and height kept clear on every side of the fit area.
   float m_fitAreaInset = 0;
   GlyphAutofitter m_fit;
 
   template <class V>
   void VisitFields(V& v) {
+    SceneScreen::VisitFields(v);
     v.config("m_letterId", m_letterId);
     v.config("m_letterModel", m_letterModel);
-    v.config("m_background", m_background);
     v.config("m_fitAreaInset", m_fitAreaInset);
     m_fit.VisitFields(v);
     v.state("m_letter", m_letter);
@@ -48,6 +48,7 @@ class ExercisePlayer : public Behaviour {
   void Update() override;
   void OnEnable() override;
   void OnDisable() override;
+  void SetActive(bool value) override;
 
   // Replaces the current glyph with glyphId's exercise; false when it cannot be set up.
   bool StartGlyph(const std::string& glyphId);
@@ -63,6 +64,8 @@ class ExercisePlayer : public Behaviour {
   void ReleaseGlyph();
   void OnInputAnimationFinished(Letter* letter, int layer);
   void CoverScreen(Node* background) const;
+  // m_letterId when it is in the controller's current set, else the set's first glyph.
+  std::string GlyphToOpen() const;
 
   Ref<Letter> m_letter;
   std::vector<AudioClipPtr> m_glyphVoices;

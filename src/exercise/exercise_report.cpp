@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "app/scene_controller.h"
 #include "exercise/exercise_player.h"
+#include "platform/node.h"
 #include "platform/ui/ui_report.h"
 #include "render/letter.h"
 
@@ -16,6 +18,13 @@ double Short(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.6g", double(v));
   return std::strtod(buf, nullptr);
+}
+// The controller's current screen; without one, the root of the front canvas.
+std::string FrontScreenName() {
+  const SceneController* c = SceneController::instance();
+  if (const SceneScreen* s = c ? c->currentScreen() : nullptr; s && s->node())
+    return s->node()->name();
+  return UiReport::FrontScreen();
 }
 }  // namespace
 
@@ -31,7 +40,7 @@ std::string ExerciseReportJson(const ExercisePlayer* player) {
   r["imprecision"] = Short(g ? g->GetTracingImprecision() : 0.0f);
   r["posDeviation"] = Short(g ? g->GetTracingPosDeviation() : 0.0f);
   r["dirDeviation"] = Short(g ? g->GetTracingDirDeviation() : 0.0f);
-  r["screen"] = UiReport::FrontScreen();
+  r["screen"] = FrontScreenName();
   nlohmann::ordered_json ui = nlohmann::ordered_json::array();
   for (const UiControlInfo& c : UiReport::VisibleControls()) {
     nlohmann::ordered_json j;

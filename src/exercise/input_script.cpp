@@ -69,12 +69,13 @@ std::string NodePath(const Json& v, const std::string& path) {
   return v.get<std::string>();
 }
 
-// {"tap": path}, {"drag": path, "to": [x, y]} or {"key": name}; the finger must be up.
+// {"tap": path}, {"drag": path, "to": [x, y]}, {"key": name} or {"text": typed}; the finger
+// must be up.
 InputScript::Frame ParseAction(const Json& f, const std::string& at, bool down) {
   using A = InputScript::Action;
   InputScript::Frame frame;
-  const bool tap = f.contains("tap"), drag = f.contains("drag");
-  const std::string key = tap ? "tap" : drag ? "drag" : "key";
+  const bool tap = f.contains("tap"), drag = f.contains("drag"), text = f.contains("text");
+  const std::string key = tap ? "tap" : drag ? "drag" : text ? "text" : "key";
   for (const auto& [k, value] : f.items())
     if (k != key && !(drag && k == "to"))
       Fail(at + "." + k, drag ? "unknown key (expected \"drag\" and \"to\")"
@@ -91,6 +92,11 @@ InputScript::Frame ParseAction(const Json& f, const std::string& at, bool down) 
     if (!to->is_array() || to->size() != 2) Fail(at + ".to", "expected [x, y] in pixels");
     frame.position.x = Number((*to)[0], at + ".to[0]", -kMaxCoordinate, kMaxCoordinate);
     frame.position.y = Number((*to)[1], at + ".to[1]", -kMaxCoordinate, kMaxCoordinate);
+  } else if (text) {
+    frame.action = A::Text;
+    if (!f["text"].is_string() || f["text"].get_ref<const std::string&>().empty())
+      Fail(at + ".text", "expected the typed text as a string");
+    frame.text = f["text"].get<std::string>();
   } else {
     frame.action = A::Key;
     if (!ParseKey(f["key"], &frame.key))
@@ -128,7 +134,7 @@ void ParseScript(const Json& doc, InputScript& out) {
     const Json& f = (*frames)[i];
     const std::string at = "frames[" + std::to_string(i) + "]";
     if (!f.is_object()) Fail(at, "expected an object with \"phase\"");
-    if (f.contains("tap") || f.contains("drag") || f.contains("key")) {
+    if (f.contains("tap") || f.contains("drag") || f.contains("key") || f.contains("text")) {
       out.frames.push_back(ParseAction(f, at, down));
       continue;
     }
@@ -247,6 +253,9 @@ bool InputScriptPlayer::Next(const Letter* glyph, const Camera* view, TouchSampl
     case InputScript::Action::Key:
       sample.keyUp = true;
       sample.key = f.key;
+      return true;
+    case InputScript::Action::Text:
+      sample.text = f.text;
       return true;
     case InputScript::Action::Touch:
       break;

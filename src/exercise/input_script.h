@@ -21,7 +21,8 @@ class Letter;
 // presses at the centre of the node's rectangle on the screen and releases on the next frame;
 // {"drag": "/path", "to": [x, y]} presses there and moves to the pixel (x, y) over
 // kDragMoves frames before releasing; {"key": "back" | "return" | "backspace" | "space"}
-// releases the key. A node missing, hidden or covered when its frame is played stops the
+// releases the key; {"text": "Mia"} types the text into the field taking text input. A node
+// missing, hidden or covered when its frame is played stops the
 // script with an error naming the frame and the path.
 // Pixel positions count from the bottom left of the screen. Glyph positions are in the font's
 // own units, as glyphdump prints a glyph's strokes; they follow the glyph's current place on
@@ -30,7 +31,7 @@ class Letter;
 struct InputScript {
   enum class Space { Pixels = 0, Glyph = 1 };
   using Phase = TouchSample::Phase;
-  enum class Action { Touch = 0, Tap = 1, Drag = 2, Key = 3 };
+  enum class Action { Touch = 0, Tap = 1, Drag = 2, Key = 3, Text = 4 };
   static constexpr int kDragMoves = 8;
   struct Frame {
     Frame() = default;
@@ -42,6 +43,7 @@ struct InputScript {
     Vec2 position;     // a touch's; a drag's end, in pixels
     std::string path;  // the node a tap or drag acts on
     Key key = Key::Escape;
+    std::string text;  // typed by a text frame
   };
 
   Space space = Space::Pixels;

@@ -24,8 +24,10 @@ const char* const kUsage =
     "  --fixed-dt S       step the clock by S seconds a frame instead of the real time, so\n"
     "                     runs repeat exactly; frames are then not paced\n"
     "  --screenshot FILE  write the last frame as a PNG file\n"
-    "  --glyph ID         the glyph the exercise starts on (default A_41), an id of the glyph\n"
-    "                     sets such as b_62 or 3_33\n"
+    "  --glyph ID         open the app on the exercise of this glyph, an id of the glyph\n"
+    "                     sets such as A_41, b_62 or 3_33 (default: the main menu)\n"
+    "  --screen NAME      open the app on this screen, by its name or short name\n"
+    "                     (MainMenu, Exercise, ...)\n"
     "  --input-script FILE\n"
     "                     play a finger from a JSON script, one sample a frame; the script's\n"
     "                     dt steps the clock, and without --frames the run lasts the script;\n"
@@ -104,6 +106,7 @@ const ValueOption kValueOptions[] = {
      [](const char* v, AppOptions& o) { return ParseSeconds(v, o.fixedDt); }},
     {"--screenshot", nullptr, [](const char* v, AppOptions& o) { return o.screenshot = v, true; }},
     {"--glyph", nullptr, [](const char* v, AppOptions& o) { return o.glyph = v, true; }},
+    {"--screen", nullptr, [](const char* v, AppOptions& o) { return o.screen = v, true; }},
     {"--input-script", nullptr,
      [](const char* v, AppOptions& o) { return o.inputScript = v, true; }},
     {"--report", nullptr, [](const char* v, AppOptions& o) { return o.report = v, true; }},
@@ -154,6 +157,8 @@ const FlagOption* FindFlagOption(std::string_view name) {
 std::string Conflict(const AppOptions& o) {
   if (o.headless && !o.screenshot.empty())
     return "--headless draws nothing; use --offscreen for screenshots";
+  if (!o.glyph.empty() && !o.screen.empty())
+    return "--glyph opens the exercise; give --glyph or --screen, not both";
   return {};
 }
 

@@ -1,6 +1,7 @@
 #include "launch/scripted_run.h"
 
 #include "app/scene_controller.h"
+#include "app/scene_screen.h"
 #include "exercise/exercise_player.h"
 #include "exercise/exercise_report.h"
 #include "platform/camera.h"
@@ -18,8 +19,12 @@ bool ScriptedRun::LoadScript(const std::string& path, std::string* error) {
 
 bool ScriptedRun::Attach(Scene& scene, std::string* error) {
   for (int i = 0; i < scene.rootCount() && !m_player; ++i)
-    m_player = scene.root(i)->GetBehaviourInChildren<ExercisePlayer>();
-  if (m_glyph.empty()) return true;
+    m_player = scene.root(i)->GetBehaviourInChildren<ExercisePlayer>(true);
+  if (!m_glyph.empty() && !OpenOnGlyph(error)) return false;
+  return m_screen.empty() || OpenOnScreen(scene, error);
+}
+
+bool ScriptedRun::OpenOnGlyph(std::string* error) {
   SceneController* c = SceneController::instance();
   if (!m_player || !c) {
     *error = "--glyph needs a scene with an exercise";
@@ -29,7 +34,24 @@ bool ScriptedRun::Attach(Scene& scene, std::string* error) {
     *error = "--glyph \"" + m_glyph + "\" is in none of the glyph sets";
     return false;
   }
+  m_player->m_letterId = m_glyph;
+  // The exercise is the first screen, in place of the one the scene names.
+  c->m_currentScreen = m_player;
   return true;
+}
+
+bool ScriptedRun::OpenOnScreen(Scene& scene, std::string* error) {
+  SceneController* c = SceneController::instance();
+  std::vector<SceneScreen*> screens;
+  for (int i = 0; i < scene.rootCount(); ++i)
+    scene.root(i)->GetBehavioursInChildren<SceneScreen>(screens, true);
+  for (SceneScreen* s : screens)
+    if (c && (s->node()->name() == m_screen || SceneScreen::GetScreenShortName(s) == m_screen)) {
+      c->m_currentScreen = s;
+      return true;
+    }
+  *error = "--screen \"" + m_screen + "\": no screen of the scene has that name";
+  return false;
 }
 
 bool ScriptedRun::NextTouch(TouchSample& sample) {

@@ -16,14 +16,15 @@ class Scene;
 // the exercise's report written when the run ends.
 class ScriptedRun : public TouchFeed {
  public:
-  ScriptedRun(std::string glyph, std::string reportPath)
-      : m_glyph(std::move(glyph)), m_reportPath(std::move(reportPath)) {}
+  ScriptedRun(std::string glyph, std::string reportPath, std::string screen = {})
+      : m_glyph(std::move(glyph)), m_reportPath(std::move(reportPath)), m_screen(std::move(screen)) {}
 
   // Reads the script at path (none when it is empty); false with the reason.
   bool LoadScript(const std::string& path, std::string* error);
-  // After the scene has loaded and before its first frame: finds the exercise and opens it on
-  // the glyph asked for. False with the reason when there is no exercise for the glyph or the
-  // glyph is in none of the sets.
+  // After the scene has loaded and before its first frame: finds the exercise and opens the app
+  // on it at the glyph asked for, or on the screen asked for by its name or short name. False
+  // with the reason when there is no exercise for the glyph, the glyph is in none of the sets
+  // or no screen has the name.
   bool Attach(Scene& scene, std::string* error);
   // The script's next sample, placed on the exercise's glyph as it is now.
   bool NextTouch(TouchSample& sample) override;
@@ -41,7 +42,10 @@ class ScriptedRun : public TouchFeed {
   int FrameCount(int asked, int otherwise) const;
 
  private:
-  std::string m_glyph, m_reportPath;  // empty: not asked for
+  bool OpenOnGlyph(std::string* error);
+  bool OpenOnScreen(Scene& scene, std::string* error);
+
+  std::string m_glyph, m_reportPath, m_screen;  // empty: not asked for
   std::string m_scriptError;
   std::optional<InputScriptPlayer> m_script;
   // The scene's exercise, found by Attach; owned by the scene, which outlives the run's frames.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/input.h"
 #include "platform/math.h"
 
@@ -13,6 +15,8 @@ struct TouchSample {
   // A key released in the same frame (the back key, Return).
   bool keyUp = false;
   Key key = Key::Escape;
+  // Typed in the same frame (UTF-8); seen only while a text field takes input.
+  std::string text{};
 };
 
 }  // namespace tl

@@ -127,12 +127,15 @@ TEST_F(ShippedArt, EveryDrawnPictureIsRasterizedWholeAtAPlausibleSize) {
         opaque += a > 128;
         if ((x == 0 || y == 0 || x == t.width() - 1 || y == t.height() - 1) && a > 0) ++edge;
       }
-    if (stem == "background") {
-      EXPECT_EQ(opaque, t.width() * t.height()) << "the background must cover the screen";
+    if (stem.ends_with("background")) {
+      EXPECT_EQ(opaque, t.width() * t.height()) << "a background must cover the screen";
     } else {
       // A shape that touches the border was cut by the canvas (and would smear when tiled).
       EXPECT_EQ(edge, 0);
-      EXPECT_GT(opaque, t.width() * t.height() / 10) << "almost nothing drawn";
+      // A glow is soft all over by design.
+      if (stem != "glow") {
+        EXPECT_GT(opaque, t.width() * t.height() / 10) << "almost nothing drawn";
+      }
     }
   }
 }

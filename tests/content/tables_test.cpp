@@ -188,8 +188,12 @@ TEST_F(ShippedTables, EveryKeyTheScenesAndSourcesNameHasAText) {
 }
 
 TEST_F(ShippedTables, DataTableNamesFontsOptionsAndRewardsThatExist) {
-  EXPECT_TRUE(s_data->properties.empty())
-      << "a row the app does not read, first: " << s_data->properties.begin()->first;
+  // The generic rows the app reads: the support mail's address.
+  const std::set<std::string> read = {"SUPPORT_MAIL"};
+  for (const auto& [key, values] : s_data->properties)
+    EXPECT_TRUE(read.count(key)) << "a row the app does not read: " << key;
+  ASSERT_NE(GetProperty(*s_data, "SUPPORT_MAIL"), nullptr);
+  EXPECT_NE(GetProperty(*s_data, "SUPPORT_MAIL")->at(0).find('@'), std::string::npos);
   ASSERT_FALSE(s_data->availableFonts.empty());
   // The save file's defaults must be options.
   EXPECT_TRUE(Contains(s_data->availableFonts, "ZB_F"));

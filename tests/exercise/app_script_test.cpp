@@ -1,7 +1,6 @@
 // The app's own command line: a scripted clean trace gives a completed report, headless and
 // with real frames, and a malformed script stops the app with the place of the fault.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,30 +11,16 @@
 
 #include "platform/headless/headless_platform.h"
 #include "platform/resource_store.h"
+#include "support/app_run.h"
 #include "support/paths.h"
 
 namespace tl {
 namespace {
 
-struct AppRun {
-  int status = -1;
-  std::string output;
-};
+using test::AppRun;
 
-// Runs the app with a fresh data folder, so no saved profile changes the glyph's set-up.
 AppRun App(const std::string& args) {
-  const std::string data = MakeTempFolder("traceling-app-");
-  const std::string command = "TRACELING_DATA=" + data + " SDL_VIDEODRIVER=offscreen " +
-                              test::BinaryDir() + "/traceling " + args + " 2>&1";
-  AppRun r;
-  if (std::FILE* p = popen(command.c_str(), "r")) {
-    char buf[512];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    const int s = pclose(p);
-    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-  }
-  std::filesystem::remove_all(data);
-  return r;
+  return test::RunApp(args);
 }
 
 class AppScriptTest : public ::testing::Test {
@@ -53,7 +38,8 @@ TEST_F(AppScriptTest, ACleanTraceReportsACompletedGlyphWithoutMistakes) {
     SCOPED_TRACE(mode);
     const std::string report = out + "/report.json";
     std::filesystem::remove(report);
-    AppRun r = App(std::string(mode) + " --input-script " + trace + " --report " + report);
+    AppRun r = App(std::string(mode) + " --glyph A_41 --input-script " + trace + " --report " +
+                   report);
     ASSERT_EQ(r.status, 0) << r.output;
     std::optional<std::string> text = ReadFileText(report);
     ASSERT_TRUE(text) << r.output;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/scene_controller.h"
 #include "exercise/exercise_player.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_runner.h"
@@ -27,8 +28,10 @@ TEST(ExercisePlayerAllocTest, SteadyExerciseFramesAllocateNothing) {
   HeadlessRunner runner(platform, scene, 1.0f / 60);
   ExercisePlayer* player = nullptr;
   for (int i = 0; i < scene.rootCount() && !player; ++i)
-    player = scene.root(i)->GetBehaviourInChildren<ExercisePlayer>();
+    player = scene.root(i)->GetBehaviourInChildren<ExercisePlayer>(true);
   ASSERT_NE(player, nullptr);
+  // Opened on the exercise, as --glyph does.
+  SceneController::instance()->m_currentScreen = player;
 
   // Set-up, the hand's first appearance and the first stroke under way.
   runner.Frames(40);

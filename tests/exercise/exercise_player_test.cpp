@@ -40,9 +40,11 @@ class ExerciseRunTest : public ::testing::TestWithParam<Vec2> {
     std::string error;
     ASSERT_TRUE(SceneLoader::LoadResource(scene, "Scenes/Main", &error)) << error;
     for (int i = 0; i < scene.rootCount() && !player; ++i)
-      player = scene.root(i)->GetBehaviourInChildren<ExercisePlayer>();
-    ASSERT_NE(player, nullptr) << "the app starts on an exercise";
+      player = scene.root(i)->GetBehaviourInChildren<ExercisePlayer>(true);
+    ASSERT_NE(player, nullptr);
     controller = SceneController::instance();
+    // Opened on the exercise, as --glyph does.
+    controller->m_currentScreen = player;
     runner = std::make_unique<HeadlessRunner>(platform, scene, 1.0f / 60);
   }
   void TearDown() override { DebugHelper::StopCrashReports(); }

@@ -27,6 +27,7 @@ void HeadlessRunner::PollInput() {
   if (m_feed && m_feed->NextTouch(sample)) {
     input.Push(sample);
     if (sample.keyUp) input.PushKeyUp(sample.key);
+    if (!sample.text.empty()) input.PushText(sample.text);
   }
   input.Poll();
 }

@@ -185,6 +185,7 @@ void SdlPointerInput::ApplyTouch(const TouchSample& sample) {
     key.key = sample.key;
     Apply(key);
   }
+  Type(sample.text.c_str());
   if (sample.phase == P::None) return;
   const K kind = sample.phase == P::Began   ? K::FingerDown
                  : sample.phase == P::Moved ? K::FingerMove
