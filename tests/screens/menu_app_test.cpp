@@ -59,7 +59,7 @@ class MenuAppTest : public ::testing::Test {
 TEST_F(MenuAppTest, FromTheMenuACardOpensItsSetWhoseGlyphIsTracedToTheEnd) {
   Json script = Trace("a_61");
   Json& frames = script["frames"];
-  frames.insert(frames.begin(), Json{{"tap", "/MainMenu/Canvas/Sets/abc"}});
+  frames.insert(frames.begin(), Json{{"tap", "/MainMenu/Canvas/SafeArea/Sets/abc"}});
   frames.insert(frames.begin(), Json{{"phase", "none"}});
   const std::string path = Write(script);
   EXPECT_EQ(Report("--headless --frames 1")["screen"], "MainMenu") << "the app opens on the menu";
@@ -74,7 +74,7 @@ TEST_F(MenuAppTest, FromTheMenuACardOpensItsSetWhoseGlyphIsTracedToTheEnd) {
 }
 
 TEST_F(MenuAppTest, TheNameEditedOnTheMenuIsInTheSaveFile) {
-  Json frames = Json::array({Json{{"phase", "none"}}, Json{{"tap", "/MainMenu/Canvas/Top/Name"}}});
+  Json frames = Json::array({Json{{"phase", "none"}}, Json{{"tap", "/MainMenu/Canvas/SafeArea/Top/Name"}}});
   for (int i = 0; i < 12; ++i) frames.push_back(Json{{"key", "backspace"}});
   frames.push_back(Json{{"text", "Mia"}});
   frames.push_back(Json{{"key", "return"}});
@@ -85,7 +85,7 @@ TEST_F(MenuAppTest, TheNameEditedOnTheMenuIsInTheSaveFile) {
   const Json j = Report("--headless --input-script " + path, data);
   bool shown = false;
   for (const Json& c : j["ui"])
-    shown |= c["path"] == "/MainMenu/Canvas/Top/Name" && c["text"] == "Mia";
+    shown |= c["path"] == "/MainMenu/Canvas/SafeArea/Top/Name" && c["text"] == "Mia";
   EXPECT_TRUE(shown) << j["ui"].dump();
 
   const std::string dump = dir + "/dump.json";
