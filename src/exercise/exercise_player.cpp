@@ -57,6 +57,7 @@ bool ExercisePlayer::StartGlyph(const std::string& glyphId) {
   if (!g) return false;
   m_letterId = glyphId;
   m_letter = g;
+  m_scoring.Begin(glyphId);
   g->SetOnInputAnimationFinished(
       [this](Letter* letter, int layer) { OnInputAnimationFinished(letter, layer); });
 
@@ -84,6 +85,7 @@ void ExercisePlayer::NextGlyph() {
 void ExercisePlayer::ReleaseGlyph() {
   if (Letter* g = m_letter.get()) SceneController::DestroyGlyph(g);
   m_letter = nullptr;
+  m_scoring.Abandon();
   m_glyphVoices.clear();
   m_nextVoice = 0;
   m_finishTime = 0;
@@ -117,10 +119,14 @@ std::string ExercisePlayer::GlyphToOpen() const {
   return set.front();
 }
 
-void ExercisePlayer::OnInputAnimationFinished(Letter*, int) {
+void ExercisePlayer::OnInputAnimationFinished(Letter* letter, int) {
+  // A trace ends once; a later call for the same glyph changes nothing.
+  if (traceCompleted() || !letter) return;
   // The clock may still read 0 in the very first frame; the finish must read as set.
   m_finishTime = std::max(Time::time(), 1e-6f);
   m_finishFrame = Time::frameCount();
+  if (SceneController* c = SceneController::instance())
+    m_scoring.Finish(*c, TraceScoring::MetricsOf(*letter));
 }
 
 void ExercisePlayer::CoverScreen(Node* background) const {

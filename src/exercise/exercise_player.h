@@ -5,6 +5,7 @@
 
 #include "app/scene_screen.h"
 #include "exercise/glyph_autofit.h"
+#include "exercise/trace_scoring.h"
 #include "platform/audio_clip.h"
 #include "platform/fields.h"
 #include "platform/object.h"
@@ -19,7 +20,8 @@ class Node;
 // child and replayed. Once the trace is done a tap, or the space key at any time, moves on to
 // the next glyph of its set. As a screen it opens on the glyph it was on when that glyph is in
 // the controller's current set, otherwise on the set's first glyph; its background (the screen's)
-// is scaled to cover the screen.
+// is scaled to cover the screen. Each completed trace is scored once and its points are kept in
+// the profile.
 class ExercisePlayer : public SceneScreen {
   TL_BEHAVIOUR(ExercisePlayer)
 
@@ -57,6 +59,8 @@ class ExercisePlayer : public SceneScreen {
   Letter* letter() const { return m_letter.get(); }
   // The child has traced every stroke of the current glyph.
   bool traceCompleted() const { return m_finishTime > 0; }
+  // The current glyph's trace and, once it is completed, its score.
+  const TraceScoring& scoring() const { return m_scoring; }
   // The fit area of the current screen, in pixels from the bottom left.
   GlyphFitAreas FitAreas() const;
 
@@ -68,6 +72,7 @@ class ExercisePlayer : public SceneScreen {
   std::string GlyphToOpen() const;
 
   Ref<Letter> m_letter;
+  TraceScoring m_scoring;
   std::vector<AudioClipPtr> m_glyphVoices;
   size_t m_nextVoice = 0;
   // App time at which the trace finished; 0 while it has not.

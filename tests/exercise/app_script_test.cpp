@@ -20,10 +20,25 @@ namespace {
 
 using test::AppRun;
 
-// Runs the app with a fresh data folder, so no saved profile changes the glyph's set-up; or,
-// given the JSON of a save file, with that save (written by savetool).
-AppRun App(const std::string& args, const std::string& saveJson = "") {
-  if (saveJson.empty()) return test::RunApp(args);
+// Runs the app on `data`, or on a fresh data folder, so no saved profile changes the set-up.
+AppRun App(const std::string& args, const std::string& data = {}) {
+  return test::RunApp(args, data);
+}
+
+// The save file of a data folder as savetool prints it; null when it cannot be read.
+nlohmann::json DumpSave(const std::string& data) {
+  const std::string command = test::BinaryDir() + "/savetool dump " + data + "/save.dat";
+  std::string out;
+  if (std::FILE* p = popen(command.c_str(), "r")) {
+    char buf[512];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    if (pclose(p) != 0) return nullptr;
+  }
+  return nlohmann::json::parse(out, nullptr, false);
+}
+
+// Runs the app on a fresh data folder holding the save file of this JSON (written by savetool).
+AppRun AppWithSave(const std::string& args, const std::string& saveJson) {
   const std::string data = MakeTempFolder("traceling-app-");
   const std::string json = data + "/save.json";
   if (std::FILE* f = std::fopen(json.c_str(), "w")) {
@@ -35,7 +50,7 @@ AppRun App(const std::string& args, const std::string& saveJson = "") {
   AppRun r{-1, "savetool failed: " + make};
   if (std::system(make.c_str()) == 0) {
     std::filesystem::remove(json);
-    r = test::RunApp(args, data);
+    r = App(args, data);
   }
   std::filesystem::remove_all(data);
   return r;
@@ -70,6 +85,34 @@ TEST_F(AppScriptTest, ACleanTraceReportsACompletedGlyphWithoutMistakes) {
     EXPECT_LT(j["posDeviation"].get<double>(), 0.1);
   }
   std::filesystem::remove_all(out);
+}
+
+// A clean trace of "A" on an empty data folder is scored and kept: the report gives the stars
+// and points, and the save file holds the points and A's progression, on the start of the level
+// the points reached.
+TEST_F(AppScriptTest, ACleanTraceIsScoredAndItsPointsAreSaved) {
+  if (!std::filesystem::exists(test::BinaryDir() + "/savetool"))
+    GTEST_SKIP() << "savetool is not built";
+  const std::string data = MakeTempFolder("traceling-scored-");
+  const std::string report = data + "/report.json";
+  AppRun r = App("--headless --glyph A_41 --input-script " + trace + " --report " + report, data);
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::optional<std::string> text = ReadFileText(report);
+  ASSERT_TRUE(text) << r.output;
+  const nlohmann::json j = nlohmann::json::parse(*text);
+  EXPECT_EQ(j["stars"], 5);
+  EXPECT_EQ(j["points"], 50);
+  EXPECT_EQ(j["level"], 2);
+
+  const nlohmann::json save = DumpSave(data);
+  ASSERT_TRUE(save.is_object()) << "savetool reads the save file";
+  const nlohmann::json& d = save["data"];
+  const nlohmann::json& profile = d["profiles"][d["selectedProfile"].get<size_t>()];
+  EXPECT_EQ(profile["m_pointsCount"], 50);
+  EXPECT_EQ(profile["m_glyphsetsPointsCount"][0], 50) << "counted in the capitals' set";
+  EXPECT_EQ(profile["lettersProgression"]["Keys"], nlohmann::json::array({"A_41"}));
+  EXPECT_EQ(profile["lettersProgression"]["Values"], nlohmann::json::array({30}));
+  std::filesystem::remove_all(data);
 }
 
 // glyphdump's plain output, piped into make_trace.py, is a clean trace of its glyph in every set:
@@ -137,9 +180,9 @@ TEST_F(AppScriptTest, TheStrictestLevelAcceptsDotsTheSameOnEveryScreen) {
     for (const std::string& mode : modes) {
       SCOPED_TRACE(std::string(glyph) + " " + mode);
       std::filesystem::remove(report);
-      AppRun r = App(mode + " --glyph '" + glyph + "' --input-script " + script +
-                         " --report " + report,
-                     save.dump());
+      AppRun r = AppWithSave(mode + " --glyph '" + glyph + "' --input-script " + script +
+                                 " --report " + report,
+                             save.dump());
       ASSERT_EQ(r.status, 0) << r.output;
       std::optional<std::string> text = ReadFileText(report);
       ASSERT_TRUE(text) << r.output;

@@ -19,6 +19,7 @@
 #include "platform/headless/scripted_input.h"
 #include "platform/node.h"
 #include "platform/scene_loader.h"
+#include "persistence/persistent_data.h"
 #include "platform/time.h"
 #include "render/letter.h"
 #include "support/paths.h"
@@ -58,6 +59,15 @@ class ExerciseRunTest : public ::testing::TestWithParam<Vec2> {
     InputScript::Phase phase;
     Vec2 pixel;
     while (script.Next(glyph(), Camera::main(), phase, pixel)) {
+      platform.scriptedInput().Push(ScriptedPointerInput::Phase(int(phase)), pixel);
+      runner->Frame();
+    }
+  }
+  // Plays at most `frames` samples of a script: a trace begun and not finished.
+  void PlayFor(InputScriptPlayer& script, int frames) {
+    InputScript::Phase phase;
+    Vec2 pixel;
+    for (int i = 0; i < frames && script.Next(glyph(), Camera::main(), phase, pixel); ++i) {
       platform.scriptedInput().Push(ScriptedPointerInput::Phase(int(phase)), pixel);
       runner->Frame();
     }
@@ -143,6 +153,52 @@ TEST_P(ExerciseRunTest, ACleanTraceCompletesIsReplayedAndATapMovesOn) {
   EXPECT_EQ(glyph()->m_id, "B_42");
   EXPECT_FALSE(player->traceCompleted());
   EXPECT_EQ(glyph()->m_mistakes, 0);
+}
+
+// Every save of the profile is counted: a completed trace writes exactly one, a replay of its
+// record and a trace left unfinished none.
+TEST_P(ExerciseRunTest, EachCompletedTraceIsScoredAndSavedOnce) {
+  int saves = 0;
+  PersistentData::SetBeforeReplaceHook([&](const std::string&) { return ++saves > 0; });
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(InputScript::Load(test::TestDataDir() + "/exercise/trace_A.json", script, &error))
+      << error;
+  InputScriptPlayer clean(script);
+  Play(clean);
+  ASSERT_TRUE(player->traceCompleted());
+  ASSERT_TRUE(player->scoring().lastScore());
+  const Score first = *player->scoring().lastScore();
+  EXPECT_EQ(first.stars, 5) << "a clean trace earns every star";
+  EXPECT_EQ(first.score, 50);
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(controller->GetPointsCount(), 50);
+  EXPECT_EQ(controller->GetProgression("A_41"), 30) << "lands on the start of its new level";
+
+  Frames(300);
+  EXPECT_EQ(saves, 1) << "the record replayed is not another trace";
+
+  // Half a trace, then the glyph is set up again: nothing is counted.
+  ASSERT_TRUE(player->StartGlyph("A_41"));
+  InputScriptPlayer half(script);
+  PlayFor(half, int(script.frames.size() / 2));
+  ASSERT_FALSE(player->traceCompleted());
+  ASSERT_TRUE(player->StartGlyph("A_41"));
+  EXPECT_EQ(saves, 1);
+  EXPECT_FALSE(player->scoring().lastScore());
+
+  InputScriptPlayer again(script);
+  Play(again);
+  ASSERT_TRUE(player->scoring().lastScore());
+  EXPECT_EQ(saves, 2) << "a second trace is a second record";
+  const int total = 50 + player->scoring().lastScore()->score;
+  EXPECT_EQ(controller->GetPointsCount(), total);
+  PersistentData::SetBeforeReplaceHook({});
+
+  SaveData6 saved;
+  ASSERT_TRUE(PersistentData::Load(saved));
+  ASSERT_TRUE(saved.profiles[size_t(saved.selectedProfile)]);
+  EXPECT_EQ(saved.profiles[size_t(saved.selectedProfile)]->m_pointsCount, total);
 }
 
 TEST_P(ExerciseRunTest, ATapDuringTheExerciseIsTracingButSpaceMovesOnAtAnyTime) {

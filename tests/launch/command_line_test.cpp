@@ -53,6 +53,7 @@ TEST(CommandLineTest, OptionsSetWhatTheyName) {
          o.inputScript = "t.json";
          o.report = "r.json";
        }},
+      {{"--screen", "P3"}, [](AppOptions& o) { o.screen = "P3"; }},
       {{"--fullscreen", "--stats", "--headless"},
        [](AppOptions& o) { o.fullscreen = o.stats = o.headless = true; }},
       {{"--safe-area", "0,48,0,132"},
@@ -112,6 +113,8 @@ TEST(CommandLineTest, WrongArgumentsNameTheArgumentAndWhatWasExpected) {
       {{"--safe-area", "0,-1,0,0"},
        "--safe-area needs four pixel counts L,B,R,T, not \"0,-1,0,0\"",
        false},
+      {{"--glyph", "b_62", "--screen", "MainMenu"},
+       "--glyph opens the exercise; give --glyph or --screen, not both", false},
       {{"--headless", "--screenshot", "a.png"},
        "--headless draws nothing; use --offscreen for screenshots",
        false},
@@ -139,7 +142,7 @@ TEST(CommandLineTest, HelpAndVersionStopTheReadingWhereTheyStand) {
   // Every option is in the help.
   const std::string usage = CommandLine::Usage();
   for (const char* option : {"--scene", "--size", "--fullscreen", "--offscreen", "--frames",
-                             "--fixed-dt", "--screenshot", "--glyph", "--input-script", "--report",
+                             "--fixed-dt", "--screenshot", "--glyph", "--screen", "--input-script", "--report",
                              "--safe-area", "--stats", "--headless", "--help", "--version"})
     EXPECT_NE(usage.find(std::string("  ") + option + " "), std::string::npos) << option;
 }
