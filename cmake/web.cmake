@@ -43,7 +43,8 @@ add_link_options(-fexceptions)
 
 # The page and its test harness call these from JavaScript.
 set(TRACELING_WEB_EXPORTS
-    _main _traceling_report _traceling_state _traceling_progress _traceling_script_to_page)
+    _main _traceling_report _traceling_state _traceling_progress _traceling_script_to_page
+    _traceling_node_to_page)
 
 # After the executable is declared: link it for the page and package the assets beside it.
 function(traceling_web_page target)

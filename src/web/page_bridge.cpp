@@ -18,6 +18,7 @@
 #include "platform/node.h"
 #include "platform/platform.h"
 #include "platform/time.h"
+#include "platform/ui/event_system.h"
 #include "render/letter.h"
 #include "render/stroke.h"
 #include "render/stroke_layer.h"
@@ -145,6 +146,21 @@ EMSCRIPTEN_KEEPALIVE const char* traceling_script_to_page(const char* scriptText
     frames.push_back({{"phase", PhaseName(f.phase)}, {"x", at.x}, {"y", height - at.y}});
   }
   return Keep(buffer, nlohmann::json{{"dt", script.dt}, {"frames", frames}}.dump());
+}
+
+// Where a tap on the node at `path` lands, in the drawable's pixels from the top left, as an
+// input script's tap would place it; {"error": ...} when the node cannot take a tap.
+EMSCRIPTEN_KEEPALIVE const char* traceling_node_to_page(const char* path) {
+  static std::string buffer;
+  tl::Scene* scene = tl::Scene::Active();
+  const tl::Node* node = scene && path ? scene->Find(path) : nullptr;
+  std::string why = node ? tl::EventSystem::WhyNotTappable(node) : "no such node";
+  tl::Vec2 centre;
+  if (why.empty() && !tl::EventSystem::ScreenCentre(node, &centre)) why = "not a UI node";
+  if (!why.empty()) return Keep(buffer, nlohmann::json{{"error", why}}.dump());
+  const tl::Platform& p = tl::Platform::Get();
+  const float height = p.device ? float(p.device->screenHeight()) : 0;
+  return Keep(buffer, nlohmann::json{{"x", centre.x}, {"y", height - centre.y}}.dump());
 }
 
 }  // extern "C"

@@ -121,6 +121,23 @@ async function stopRecorder(page) {
   return { interval: summary(gaps), work: summary(r.work.slice(1)), firstStrokeAt: r.firstStrokeAt };
 }
 
+// A tap by touch on a UI node: down on one frame, up a few frames later.
+async function tapNode(page, cdp, nodePath) {
+  await page.waitForFunction((p) => { try { traceling.nodeToPage(p); return true; }
+                                      catch (e) { return false; } }, nodePath,
+                             { timeout: 30000 })
+    .catch(async () => {
+      const why = await page.evaluate((p) => { try { traceling.nodeToPage(p); return ''; }
+                                               catch (e) { return e.message; } }, nodePath);
+      throw new Error('cannot tap ' + why);
+    });
+  const at = await page.evaluate((p) => traceling.nodeToPage(p), nodePath);
+  const points = [{ x: at.x, y: at.y, id: 1, radiusX: 8, radiusY: 8, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points });
+  await sleep(100);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
 // The script's finger as touches of the browser's own input, one sample every dt of real time
 // whatever the frame rate; the app reads where the finger is at each of its frames, as on a
 // device. Samples are sent without waiting for the page, in order.
@@ -211,9 +228,11 @@ async function runDevice(browser, base, device, options) {
     if (!before || !/^[1-9][0-9]*$/.test(before.firstRunTime))
       fail('no first run time in the progress: ' + JSON.stringify(before));
 
+    // The app opens on the main menu: the child taps the capitals' card, as on a device.
+    const cdp = await context.newCDPSession(page);
+    await tapNode(page, cdp, '/MainMenu/Canvas/SafeArea/Sets/ABC');
     await page.waitForFunction(() => traceling.state().awaitsFinger, null, { timeout: 120000 });
     const awaitsFingerAt = await page.evaluate(() => performance.now());
-    const cdp = await context.newCDPSession(page);
     await startRecorder(page);
     await traceWithTouches(page, cdp);
     await page.waitForFunction(() => traceling.state().completed, null, { timeout: 10000 })
@@ -228,12 +247,15 @@ async function runDevice(browser, base, device, options) {
 
     // Everything saved so far must be in the browser's storage when the page comes back.
     await page.evaluate(() => traceling.storageIdle());
+    const saved = await page.evaluate(() => traceling.progress());
+    if (saved.firstRunTime !== before.firstRunTime)
+      fail('the first run time changed while the app ran: ' + JSON.stringify(saved));
     await page.reload({ waitUntil: 'load' });
     await page.waitForFunction(() => window.traceling && (traceling.ready || traceling.failed),
                                null, { timeout: 120000 });
     const after = await page.evaluate(() => traceling.progress());
-    if (JSON.stringify(after) !== JSON.stringify(before))
-      fail('the progress changed over a reload: before ' + JSON.stringify(before) +
+    if (JSON.stringify(after) !== JSON.stringify(saved))
+      fail('the progress changed over a reload: before ' + JSON.stringify(saved) +
            ', after ' + JSON.stringify(after));
     await takePicture(page, options, device.name + '-reloaded.png', fail);
 

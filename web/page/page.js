@@ -77,6 +77,19 @@
       }
       return placed;
     },
+    // Where a tap on the UI node at `path` lands, in CSS pixels of the page.
+    nodeToPage(path) {
+      const bytes = new TextEncoder().encode(path);
+      const at = Module._malloc(bytes.length + 1);
+      Module.HEAPU8.set(bytes, at);
+      Module.HEAPU8[at + bytes.length] = 0;
+      const placed = JSON.parse(Module.UTF8ToString(Module._traceling_node_to_page(at)));
+      Module._free(at);
+      if (placed.error) throw new Error(path + ': ' + placed.error);
+      const box = canvas.getBoundingClientRect();
+      return { x: box.left + placed.x * box.width / canvas.width,
+               y: box.top + placed.y * box.height / canvas.height };
+    },
     // Resolves once every save so far is in the browser's storage.
     storageIdle: () => Module.tracelingStorageIdle(),
   });
