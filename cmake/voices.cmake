@@ -21,7 +21,8 @@ set(VOICES_STAMP ${VOICES_STATE}/voices.stamp)
 # The glyph lists say which glyph clips must exist.
 file(GLOB VOICES_LISTS CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/assets/Localization/ABC*.csv
-  ${CMAKE_SOURCE_DIR}/assets/Localization/123*.csv)
+  ${CMAKE_SOURCE_DIR}/assets/Localization/123*.csv
+  ${CMAKE_SOURCE_DIR}/assets/Localization/SIGNS*.csv)
 
 # One clip per language stands in for the folder, so that a deleted Audio folder is made again.
 file(STRINGS ${VOICES_TEXTS} VOICES_HEADER LIMIT_COUNT 1)

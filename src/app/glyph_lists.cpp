@@ -63,20 +63,17 @@ void ReadGlyphList(GlyphListKind kind, std::string_view text, std::string_view s
         break;
       }
       case GlyphListKind::Digits:
+      case GlyphListKind::Signs:
         if (row.size() < 2) break;
-        lists.glyphSets[2].push_back(row[1]);
-        // The id is the digit, "_" and its character code; the code names the clip.
+        lists.glyphSets[kind == GlyphListKind::Digits ? 2 : 3].push_back(row[1]);
+        // The id is the character, "_" and its character code; the code names the clip.
         if (row[1].size() >= 2) {
           AddAudioName(lists, row[1], row[1].substr(2), source, line);
         } else {
-          Log::Warning("%.*s:%zu: digit id '%.*s' has no character code; no audio name",
+          Log::Warning("%.*s:%zu: glyph id '%.*s' has no character code; no audio name",
                        int(source.size()), source.data(), line + 1, QuoteLength(row[1]),
                        row[1].data());
         }
-        break;
-      case GlyphListKind::Signs:
-        if (row.size() < 2) break;
-        lists.glyphSets[3].push_back(row[1]);
         break;
     }
   }

@@ -17,9 +17,9 @@ struct GlyphLists {
 };
 
 // The three list files: "ABC" (cell 1 upper-case id, cell 3 lower-case id; both share the
-// audio name taken from cell 1 between its first and any second "_"), "123" (cell 1 digit id;
-// audio name = the id without its first two characters) and "SIGNS" (cell 1 sign id, no audio
-// name). Line 0 is a header; cell 0 is never read.
+// audio name taken from cell 1 between its first and any second "_"), "123" (cell 1 digit id)
+// and "SIGNS" (cell 1 sign id); a digit's or sign's audio name is its id without the first two
+// characters, the character code. Line 0 is a header; cell 0 is never read.
 enum class GlyphListKind { ABC = 0, Digits = 1, Signs = 2 };
 
 // The list's resource name without folder or language: "ABC", "123", "SIGNS".

@@ -302,8 +302,11 @@ bool StrokeLayer::NearTheEnd(const FingerStep& step) const {
   if (animEndPos.n < lastIndex() || (m_fault && m_stroke->IsPoint())) return false;
   const Vec3 E = m_stroke->GetEndPos();
   const Vec3 X = P.m_EndStrokeType == EndStrokeType::Precise ? step.pen : step.onPath;
+  // A dot has no length to advance along: the finger within the band has reached its end. An
+  // exact match alone would depend on how the screen rounds the finger's position.
+  const bool farEnough = animEndPos.t > kEndReachT || m_stroke->IsPoint();
   return (X.x == E.x && X.y == E.y) ||
-         ((X - E).xy().sqrMagnitude() <= step.maxDist * step.maxDist && animEndPos.t > kEndReachT);
+         ((X - E).xy().sqrMagnitude() <= step.maxDist * step.maxDist && farEnough);
 }
 
 bool StrokeLayer::RunsOnInto(const Stroke& next, const FingerStep& step) const {

@@ -63,7 +63,7 @@ TEST_F(ControllerGlyphsTest, StartUpLoadsTheFontTheSetsAndTheirAudio) {
   EXPECT_EQ(c->GetGlyphAudioName("a_61"), "41")
       << "letters share the clip named by the capital's code";
   EXPECT_EQ(c->GetGlyphAudioName("2_32"), "32");
-  EXPECT_EQ(c->GetGlyphAudioName("+_2B"), "");
+  EXPECT_EQ(c->GetGlyphAudioName("+_2B"), "2B") << "a sign is named by its code, as a digit";
   EXPECT_NE(c->GetGlyphAudioTrack("A_41", 1), nullptr);
   EXPECT_EQ(c->GetGlyphAudioTrack("B_42", 1), nullptr);
   // The fixture has names and sounds for letters, nothing for digits and signs.

@@ -104,7 +104,8 @@ TEST(GlyphListsTest, AudioNamesByList) {
   EXPECT_EQ(lists.audioGlyphs.count("7"), 0u);  // too short to hold a character code
   EXPECT_EQ(lists.audioGlyphs.at("7_"), "");
   EXPECT_EQ(lists.glyphSets[3], (Row{"!_21", "?_3F"}));
-  EXPECT_EQ(lists.audioGlyphs.count("!_21"), 0u);
+  EXPECT_EQ(lists.audioGlyphs.at("!_21"), "21");  // signs are named by their code, as digits
+  EXPECT_EQ(lists.audioGlyphs.at("?_3F"), "3F");
   EXPECT_TRUE(log.Contains("ABC:3: glyph 'A_41' listed twice"));
 }
 

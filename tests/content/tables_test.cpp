@@ -331,10 +331,6 @@ TEST_F(ShippedTables, GlyphListsNameEveryGlyphOnceByCharacterAndCode) {
           EXPECT_EQ(id[0], lists.glyphSets[0].at(i)[0] - 'A' + 'a') << id;
         }
         auto audio = lists.audioGlyphs.find(id);
-        if (set == 3) {
-          EXPECT_TRUE(audio == lists.audioGlyphs.end() || audio->second.empty()) << id;
-          continue;
-        }
         ASSERT_NE(audio, lists.audioGlyphs.end()) << id;
         // Upper and lower case share the clip named by the upper-case letter's code.
         const std::string& owner = set == 1 ? lists.glyphSets[0].at(i) : id;
@@ -394,7 +390,7 @@ TEST_F(ShippedTables, EveryVoiceClipTheListsAndScreensNeedIsASoundWav) {
     SCOPED_TRACE(lang);
     GlyphLists lists = ReadLists(lang);
     std::vector<std::string> clips = phrases;
-    for (int set = 0; set < 3; ++set) {
+    for (int set = 0; set < 4; ++set) {
       for (const std::string& id : lists.glyphSets[set]) {
         const std::string& audio = lists.audioGlyphs[id];
         clips.push_back("0/" + audio);

@@ -8,6 +8,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless_platform.h"
 #include "platform/resource_store.h"
@@ -34,6 +35,25 @@ nlohmann::json DumpSave(const std::string& data) {
     if (pclose(p) != 0) return nullptr;
   }
   return nlohmann::json::parse(out, nullptr, false);
+}
+
+// Runs the app on a fresh data folder holding the save file of this JSON (written by savetool).
+AppRun AppWithSave(const std::string& args, const std::string& saveJson) {
+  const std::string data = MakeTempFolder("traceling-app-");
+  const std::string json = data + "/save.json";
+  if (std::FILE* f = std::fopen(json.c_str(), "w")) {
+    std::fputs(saveJson.c_str(), f);
+    std::fclose(f);
+  }
+  const std::string make =
+      test::BinaryDir() + "/savetool create " + json + " " + data + "/save.dat >/dev/null";
+  AppRun r{-1, "savetool failed: " + make};
+  if (std::system(make.c_str()) == 0) {
+    std::filesystem::remove(json);
+    r = App(args, data);
+  }
+  std::filesystem::remove_all(data);
+  return r;
 }
 
 class AppScriptTest : public ::testing::Test {
@@ -118,6 +138,58 @@ TEST_F(AppScriptTest, TracesMadeFromTheFontCompleteInEveryGlyphSet) {
     EXPECT_EQ(j["glyph"], glyph);
     EXPECT_EQ(j["completed"], true);
     EXPECT_EQ(j["mistakes"], 0);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The strictest level judges in the glyph's own units, so a clean trace of a glyph with a dot
+// completes the same way headless and on every screen, the dot included.
+TEST_F(AppScriptTest, TheStrictestLevelAcceptsDotsTheSameOnEveryScreen) {
+  if (!std::filesystem::exists(test::BinaryDir() + "/glyphdump") ||
+      !std::filesystem::exists(test::BinaryDir() + "/savetool"))
+    GTEST_SKIP() << "glyphdump or savetool is not built";
+  const std::string dir = MakeTempFolder("traceling-dots-");
+  const char* const glyphs[] = {"i_69", "j_6A", "!_21", "?_3F", ":_3A", ";_3B", "._2E"};
+  // The level is the glyph's own progression level at most: these glyphs are at the last one.
+  nlohmann::json keys = nlohmann::json::array(), values = nlohmann::json::array();
+  for (const char* g : glyphs) {
+    keys.push_back(g);
+    values.push_back(60);
+  }
+  const nlohmann::json save = {
+      {"data",
+       {{"profiles",
+         {{{"selectedFontName", "ZB_F"},
+           {"selectedDifficultyLevel", "DIFFICULTY_4"},
+           {"selectedDifficultyPreset", "DIFFICULTY_HARD"},
+           {"lettersProgression", {{"Keys", keys}, {"Values", values}}}},
+          nullptr,
+          nullptr}}}}};
+  for (const char* glyph : glyphs) {
+    const std::string script = dir + "/trace.json", report = dir + "/report.json";
+    const std::string make = test::BinaryDir() + "/glyphdump " + test::SourceDir() +
+                             "/assets/Fonts/ZB_F.svg '" + glyph + "' | python3 " +
+                             test::TestDataDir() + "/exercise/make_trace.py --tail 0.5 > " +
+                             script;
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    // Every glyph headless; a line with a dot and a lone dot on each screen as well.
+    std::vector<std::string> modes = {"--headless"};
+    if (glyph == std::string("i_69") || glyph == std::string("._2E"))
+      for (const char* size : {"540x960", "1080x1920", "2048x1536"})
+        modes.push_back(std::string("--offscreen --size ") + size);
+    for (const std::string& mode : modes) {
+      SCOPED_TRACE(std::string(glyph) + " " + mode);
+      std::filesystem::remove(report);
+      AppRun r = AppWithSave(mode + " --glyph '" + glyph + "' --input-script " + script +
+                                 " --report " + report,
+                             save.dump());
+      ASSERT_EQ(r.status, 0) << r.output;
+      std::optional<std::string> text = ReadFileText(report);
+      ASSERT_TRUE(text) << r.output;
+      nlohmann::json j = nlohmann::json::parse(*text);
+      EXPECT_EQ(j["completed"], true);
+      EXPECT_EQ(j["mistakes"], 0);
+    }
   }
   std::filesystem::remove_all(dir);
 }

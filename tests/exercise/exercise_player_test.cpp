@@ -263,6 +263,31 @@ TEST_P(ExerciseRunTest, VoicesFollowTheActiveTracksOrFallBackToTheFirstWithAClip
   EXPECT_EQ(voices.size(), 2u) << "a letter's name and sound";
 }
 
+TEST_P(ExerciseRunTest, ASignIsDemonstratedWithItsNameInEveryLanguage) {
+  const std::vector<std::string>& languages = controller->text.availableLanguageIds;
+  ASSERT_EQ(languages.size(), 6u);
+  for (size_t i = 0; i < languages.size(); ++i) {
+    SCOPED_TRACE(languages[i]);
+    controller->setSelectedLanguage(int(i));
+    ASSERT_TRUE(player->StartGlyph("?_3F"));
+    Frames(10);
+    EXPECT_TRUE(controller->soundPlayer()->IsAnyVoicePlaying()) << "the sign's name is spoken";
+    std::vector<AudioClipPtr> voices;
+    GetGlyphVoices(*controller, "?_3F", voices);
+    ASSERT_EQ(voices.size(), 1u);
+    // Spoken words, not a click: a clip of speech length that is not silent.
+    const AudioClip& name = *voices[0];
+    AudioClipPtr own = AudioClip::LoadResource("Audio/" + languages[i] + "/0/3F");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(name.samples(), own->samples()) << "the clip of the selected language";
+    EXPECT_GT(name.length(), 0.4f);
+    EXPECT_LT(name.length(), 4.0f);
+    double sum = 0;
+    for (int k = 0; k < name.samples(); ++k) sum += double(name.Sample(k, 0)) * name.Sample(k, 0);
+    EXPECT_GT(std::sqrt(sum / std::max(1, name.samples())), 0.05) << "loud enough to hear";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ExerciseRunTest,
                          ::testing::Values(Vec2(1080, 1920), Vec2(2048, 1536)),
                          [](const auto& info) {

@@ -67,8 +67,9 @@ TEST_F(RenderGlyphGlTest, APictureOfTheGlyphInTheLevelsLook) {
   EXPECT_NEAR((o.minY + o.maxY) / 2.0, 64, 6);
   Coverage l = Covered(*c->RenderGlyph("l_6C", nullptr, 0, 1)->texture);
   EXPECT_GT(l.maxY - l.minY, 4 * (l.maxX - l.minX));
-  // Level 0 draws in crayon red, level 2 in chalk blue.
-  EXPECT_GT(o.r, o.b + 60);
+  // Level 0 draws in crayon green, level 2 in chalk blue.
+  EXPECT_GT(o.g, o.r + 60);
+  EXPECT_GT(o.g, o.b + 30);
   std::shared_ptr<Picture> chalk = c->RenderGlyph("O_4F", nullptr, 2, 1);
   Coverage k = Covered(*chalk->texture);
   ASSERT_GT(k.count, 300);

@@ -58,7 +58,8 @@ def read_table(path):
 
 
 def glyph_audio_names(lists_dir):
-    """Audio names of the letter and digit lists, as the app derives them."""
+    """Audio names of the letter lists, and of the digit and sign lists together (a digit or
+    sign is named by the character code after its "_"), as the app derives them."""
     letters, digits = [], []
     for name in sorted(os.listdir(lists_dir)):
         stem, ext = os.path.splitext(name)
@@ -71,7 +72,7 @@ def glyph_audio_names(lists_dir):
                     audio = parts[1] if len(parts) > 1 else row[1]
                     if audio not in letters:
                         letters.append(audio)
-        elif stem == "123" or stem.startswith("123_"):
+        elif stem in ("123", "SIGNS") or stem.startswith(("123_", "SIGNS_")):
             for row in read_table(os.path.join(lists_dir, name))[1:]:
                 if len(row) >= 2 and row[1][2:] not in digits:
                     digits.append(row[1][2:])
@@ -100,8 +101,8 @@ def plan_clips(texts_path, lists_dir):
     if voices is None:
         raise VoiceError(f"{texts_path}: no VOICE line")
 
-    letters, digits = glyph_audio_names(lists_dir)
-    needed = [f"0/{a}" for a in letters + digits] + [f"1/{a}" for a in letters]
+    letters, others = glyph_audio_names(lists_dir)
+    needed = [f"0/{a}" for a in letters + others] + [f"1/{a}" for a in letters]
     missing = [key for key in needed if key not in table]
     if missing:
         raise VoiceError(f"{texts_path}: no text for the glyph clips {', '.join(missing)}")

@@ -5,7 +5,34 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 namespace tl {
+
+namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints its own lines on standard error when it finds no sound card, before SDL can
+// report the failure (which the app logs once). The library is SDL's to load; when it is
+// there, its printer is replaced with one that prints nothing. The handle stays open for the
+// life of the process, as SDL's own does.
+void QuietAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (!lib) return;
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
+    set(&IgnoreAlsaMessage);
+}
+#else
+void QuietAlsa() {}
+#endif
+
+}  // namespace
 
 SdlAudio::SdlAudio(uint32_t device, int sampleRate, int channels)
     : AudioSystem(sampleRate, channels), m_device(device) {
@@ -25,6 +52,7 @@ std::string SdlAudio::DriverName() {
 }
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(std::string* error) {
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error) *error = SDL_GetError();
     return nullptr;
