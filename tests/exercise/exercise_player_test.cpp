@@ -201,6 +201,25 @@ TEST_P(ExerciseRunTest, EachCompletedTraceIsScoredAndSavedOnce) {
   EXPECT_EQ(saved.profiles[size_t(saved.selectedProfile)]->m_pointsCount, total);
 }
 
+// The same strokes drawn with a wobbling finger still complete, but stray from the path and
+// earn fewer stars and points.
+TEST_P(ExerciseRunTest, ASloppyTraceEarnsFewerStars) {
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(InputScript::Load(test::TestDataDir() + "/exercise/trace_A.json", script, &error))
+      << error;
+  for (size_t i = 0; i < script.frames.size(); ++i)
+    if (script.frames[i].phase == InputScript::Phase::Moved)
+      script.frames[i].position += Vec2(0.5f * std::sin(float(i) * 0.7f), 0);
+  InputScriptPlayer sloppy(script);
+  Play(sloppy);
+  ASSERT_TRUE(player->traceCompleted());
+  ASSERT_TRUE(player->scoring().lastScore());
+  EXPECT_LT(player->scoring().lastScore()->stars, 5);
+  EXPECT_GT(player->scoring().lastScore()->stars, 0);
+  EXPECT_EQ(controller->GetPointsCount(), player->scoring().lastScore()->score);
+}
+
 TEST_P(ExerciseRunTest, ATapDuringTheExerciseIsTracingButSpaceMovesOnAtAnyTime) {
   Frames(30);
   Letter* first = glyph();
