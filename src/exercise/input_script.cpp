@@ -212,9 +212,8 @@ bool InputScriptPlayer::StartOnNode(const InputScript::Frame& f, TouchSample& sa
   const bool tap = f.action == InputScript::Action::Tap;
   Scene* scene = Scene::Active();
   const Node* node = scene ? scene->Find(f.path) : nullptr;
-  std::string why = node ? EventSystem::WhyNotTappable(node) : "no such node";
   Vec2 centre;
-  if (why.empty() && !EventSystem::ScreenCentre(node, &centre)) why = "not a UI node";
+  const std::string why = EventSystem::TapPoint(node, &centre);
   if (!why.empty()) {
     if (error)
       *error = "frames[" + std::to_string(m_next - 1) + "]: " + (tap ? "tap" : "drag") + " \"" +

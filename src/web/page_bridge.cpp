@@ -154,9 +154,8 @@ EMSCRIPTEN_KEEPALIVE const char* traceling_node_to_page(const char* path) {
   static std::string buffer;
   tl::Scene* scene = tl::Scene::Active();
   const tl::Node* node = scene && path ? scene->Find(path) : nullptr;
-  std::string why = node ? tl::EventSystem::WhyNotTappable(node) : "no such node";
   tl::Vec2 centre;
-  if (why.empty() && !tl::EventSystem::ScreenCentre(node, &centre)) why = "not a UI node";
+  const std::string why = tl::EventSystem::TapPoint(node, &centre);
   if (!why.empty()) return Keep(buffer, nlohmann::json{{"error", why}}.dump());
   const tl::Platform& p = tl::Platform::Get();
   const float height = p.device ? float(p.device->screenHeight()) : 0;

@@ -3,6 +3,7 @@
 #include "platform/resource_store.h"
 #include "platform/sdl/gl_debug_overlay.h"
 #include "platform/sdl/text_font.h"
+#include "platform/text_markup.h"
 #include "sdl/gl_fixture.h"
 
 namespace tl::test {

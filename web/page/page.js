@@ -52,6 +52,19 @@
     return;
   }
 
+  // Calls an exported function that takes one C string and returns JSON text.
+  function callWithText(fn, text) {
+    const bytes = new TextEncoder().encode(text);
+    const at = Module._malloc(bytes.length + 1);
+    Module.HEAPU8.set(bytes, at);
+    Module.HEAPU8[at + bytes.length] = 0;
+    try {
+      return JSON.parse(Module.UTF8ToString(fn(at)));
+    } finally {
+      Module._free(at);
+    }
+  }
+
   const api = (window.traceling = {
     // performance.now() at the app's first frame (navigation starts at 0).
     firstFrameAt: 0,
@@ -62,12 +75,7 @@
     progress: () => JSON.parse(Module.UTF8ToString(Module._traceling_progress())),
     // An input script's frames in CSS pixels of the page, placed on the glyph as it is now.
     scriptToPage(scriptText) {
-      const bytes = new TextEncoder().encode(scriptText);
-      const at = Module._malloc(bytes.length + 1);
-      Module.HEAPU8.set(bytes, at);
-      Module.HEAPU8[at + bytes.length] = 0;
-      const placed = JSON.parse(Module.UTF8ToString(Module._traceling_script_to_page(at)));
-      Module._free(at);
+      const placed = callWithText(Module._traceling_script_to_page, scriptText);
       if (placed.error) throw new Error(placed.error);
       const box = canvas.getBoundingClientRect();
       const sx = box.width / canvas.width, sy = box.height / canvas.height;
@@ -79,12 +87,7 @@
     },
     // Where a tap on the UI node at `path` lands, in CSS pixels of the page.
     nodeToPage(path) {
-      const bytes = new TextEncoder().encode(path);
-      const at = Module._malloc(bytes.length + 1);
-      Module.HEAPU8.set(bytes, at);
-      Module.HEAPU8[at + bytes.length] = 0;
-      const placed = JSON.parse(Module.UTF8ToString(Module._traceling_node_to_page(at)));
-      Module._free(at);
+      const placed = callWithText(Module._traceling_node_to_page, path);
       if (placed.error) throw new Error(path + ': ' + placed.error);
       const box = canvas.getBoundingClientRect();
       return { x: box.left + placed.x * box.width / canvas.width,

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/resource_store.h"
+#include "platform/text_markup.h"
 
 namespace tl {
 
@@ -25,38 +26,6 @@ FT_Library Library() {
     return l;
   }();
   return lib;
-}
-
-// One code point from UTF-8; malformed bytes read as U+FFFD, one byte each.
-uint32_t DecodeUtf8(std::string_view s, size_t& i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  if (c < 0x80) {
-    ++i;
-    return c;
-  }
-  int extra = (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-  if (extra < 0 || i + size_t(extra) >= s.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  uint32_t cp = c & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    unsigned char n = static_cast<unsigned char>(s[i + size_t(k)]);
-    if ((n >> 6) != 2) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (n & 0x3F);
-  }
-  i += size_t(extra) + 1;
-  return cp;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // The markup state that carries from one line to the next.
@@ -238,18 +207,6 @@ const TextFont::Glyph* TextFont::GetGlyph(uint32_t codepoint, int pixelSize) {
   return it->drawable ? &it->glyph : nullptr;
 }
 
-bool ParseHexColor(std::string_view hex, Rgba* out) {
-  if (hex.starts_with('#')) hex.remove_prefix(1);
-  if (hex.size() != 6 && hex.size() != 8) return false;
-  float c[4] = {1, 1, 1, 1};
-  for (size_t k = 0; k < hex.size() / 2; ++k) {
-    int hi = HexDigit(hex[2 * k]), lo = HexDigit(hex[2 * k + 1]);
-    if (hi < 0 || lo < 0) return false;
-    c[k] = float(hi * 16 + lo) / 255.0f;
-  }
-  *out = Rgba(c[0], c[1], c[2], c[3]);
-  return true;
-}
 
 namespace {
 

@@ -70,7 +70,4 @@ struct TextStyle {
 Vec2 AppendText(Mesh& mesh, GlyphSource& font, const RectF& rect, std::string_view text,
                 const TextStyle& style);
 
-// Markup helpers, exposed for the labels and their tests.
-bool ParseHexColor(std::string_view hex, Rgba* out);
-
 }  // namespace tl

@@ -223,9 +223,14 @@ bool EventSystem::ScreenCentre(const Node* node, Vec2* out) {
 }
 
 std::string EventSystem::WhyNotTappable(const Node* node) {
+  Vec2 centre;
+  return TapPoint(node, &centre);
+}
+
+std::string EventSystem::TapPoint(const Node* node, Vec2* centre) {
   if (!node) return "no such node";
   if (!node->activeInHierarchy()) return "hidden (inactive)";
-  Vec2 c;
+  Vec2& c = *centre;
   if (!ScreenCentre(node, &c)) return "not a UI node (no rectangle)";
   const Device* d = Platform::Get().device.get();
   if (d && !RectF(0, 0, float(d->screenWidth()), float(d->screenHeight())).Contains(c))

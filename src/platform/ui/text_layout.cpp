@@ -4,62 +4,12 @@
 #include <cmath>
 
 #include "platform/read_number.h"
+#include "platform/text_markup.h"
 
 namespace tl {
 
-namespace {
-
-uint32_t DecodeUtf8(std::string_view s, size_t& i) {
-  const unsigned char c = static_cast<unsigned char>(s[i++]);
-  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-  uint32_t cp = extra == 3 ? c & 0x07u : extra == 2 ? c & 0x0Fu : extra == 1 ? c & 0x1Fu : c;
-  if (c >= 0x80 && extra == 0) return 0xFFFD;
-  for (; extra > 0; --extra) {
-    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
-    cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3Fu);
-  }
-  return cp;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(char(cp));
-  } else if (cp < 0x800) {
-    out.push_back(char(0xC0 | (cp >> 6)));
-    out.push_back(char(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(char(0xE0 | (cp >> 12)));
-    out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(char(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(char(0xF0 | (cp >> 18)));
-    out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(char(0x80 | (cp & 0x3F)));
-  }
-}
-
-}  // namespace
-
 bool TextLayout::ParseColor(std::string_view hex, Rgba* out) {
-  if (!hex.starts_with('#')) return false;
-  hex.remove_prefix(1);
-  if (hex.size() != 6 && hex.size() != 8) return false;
-  float c[4] = {1, 1, 1, 1};
-  for (size_t k = 0; k < hex.size() / 2; ++k) {
-    const int hi = HexDigit(hex[2 * k]), lo = HexDigit(hex[2 * k + 1]);
-    if (hi < 0 || lo < 0) return false;
-    c[k] = float(hi * 16 + lo) / 255.0f;
-  }
-  *out = Rgba(c[0], c[1], c[2], c[3]);
-  return true;
+  return hex.starts_with('#') && ParseHexColor(hex, out);
 }
 
 void TextLayout::SetText(std::string_view text, bool richText) {
