@@ -15,6 +15,7 @@
 #include "platform/material.h"
 #include "platform/resource_store.h"
 #include "platform/scene_loader.h"
+#include "support/main_scene.h"
 #include "support/paths.h"
 
 namespace tl {
@@ -54,12 +55,9 @@ std::vector<Rgba> BackgroundStops() {
 }
 
 TEST(TraceColours, EveryLevelTracesInAFriendlyColourThatStandsOutAndStraysStayVisible) {
-  HeadlessPlatform platform;
-  platform.Install();
-  Scene scene;
-  scene.MakeActive();
-  std::string error;
-  ASSERT_TRUE(SceneLoader::LoadResource(scene, "Scenes/Main", &error)) << error;
+  test::HeadlessMainScene app;
+  ASSERT_TRUE(app.Load()) << app.error;
+  HeadlessPlatform& platform = app.platform;
   const SceneController* c = SceneController::instance();
   ASSERT_NE(c, nullptr);
   std::shared_ptr<Material> outline = Material::LoadResource("Materials/Outline");

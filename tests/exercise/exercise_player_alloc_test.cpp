@@ -8,6 +8,7 @@
 #include "platform/scene_loader.h"
 #include "platform/time.h"
 #include "render/letter.h"
+#include "support/main_scene.h"
 #include "support/alloc_counter.h"
 #include "util/debug_helper.h"
 
@@ -18,13 +19,10 @@ namespace {
 // while the name is spoken, and the glyph waiting for the child with the guide leading. (The
 // first use of a piece, such as the hand or a checkpoint, makes it once.)
 TEST(ExercisePlayerAllocTest, SteadyExerciseFramesAllocateNothing) {
-  Time::Reset();
-  HeadlessPlatform platform;
-  platform.Install();
-  Scene scene;
-  scene.MakeActive();
-  std::string error;
-  ASSERT_TRUE(SceneLoader::LoadResource(scene, "Scenes/Main", &error)) << error;
+  test::HeadlessMainScene app;
+  ASSERT_TRUE(app.Load()) << app.error;
+  HeadlessPlatform& platform = app.platform;
+  Scene& scene = app.scene;
   HeadlessRunner runner(platform, scene, 1.0f / 60);
   ExercisePlayer* player = nullptr;
   for (int i = 0; i < scene.rootCount() && !player; ++i)

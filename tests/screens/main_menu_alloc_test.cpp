@@ -7,6 +7,7 @@
 #include "platform/node.h"
 #include "platform/scene_loader.h"
 #include "platform/time.h"
+#include "support/main_scene.h"
 #include "support/alloc_counter.h"
 #include "util/debug_helper.h"
 
@@ -14,13 +15,10 @@ namespace tl {
 namespace {
 
 TEST(MainMenuAllocTest, TheIdleMenuAllocatesNothing) {
-  Time::Reset();
-  HeadlessPlatform platform;
-  platform.Install();
-  Scene scene;
-  scene.MakeActive();
-  std::string error;
-  ASSERT_TRUE(SceneLoader::LoadResource(scene, "Scenes/Main", &error)) << error;
+  test::HeadlessMainScene app;
+  ASSERT_TRUE(app.Load()) << app.error;
+  HeadlessPlatform& platform = app.platform;
+  Scene& scene = app.scene;
   HeadlessRunner runner(platform, scene, 1.0f / 60);
   runner.Frames(30);
   const SceneController* c = SceneController::instance();
