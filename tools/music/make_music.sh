@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the screens' music with sox: make_music.sh SOX OUT_DIR. Each piece is a short loop
-# (a plucked tune over a soft pad, in C major pentatonic, so nothing ever clashes), mono 24 kHz
-# 16-bit, quiet enough to sit under the voices. menu: light and bouncy; exercise: slow and calm,
+# (a plucked tune over a soft pad, in C major pentatonic, so nothing ever clashes), mono 48 kHz
+# 16-bit (the rate the audio device is opened at, so loading does not resample them), quiet enough
+# to sit under the voices. menu: light and bouncy; exercise: slow and calm,
 # so that it never pulls a child's attention from the glyph.
 set -euo pipefail
 sox=$1
@@ -9,7 +10,7 @@ out=$2
 mkdir -p "$out"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fmt=(-r 24000 -c 1 -b 16)
+fmt=(-r 48000 -c 1 -b 16)
 
 # tune NAME BEAT NOTE... : one plucked note a beat ("-" rests), then the pad under the whole.
 tune() {
