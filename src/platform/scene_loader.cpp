@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <list>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
@@ -36,14 +37,23 @@ class JsonSource : public SceneValueSource {
   explicit JsonSource(std::vector<PendingReference>& pending) : m_pending(pending) {}
 
   void Push(const Json* value, std::string segment) {
-    m_stack.push_back({value, std::move(segment), {}});
+    m_stack.push_back({value, std::move(segment), {}, {}});
   }
   void Pop() { m_stack.pop_back(); }
   const Json& current() const { return *m_stack.back().value; }
+  // Where the current value is: its JSON path, behind the chain of includes that led to its
+  // file ("$.roots[3] include \"Scenes/Board\" -> Scenes/Board.json: $.roots[0].name").
   std::string path() const {
-    std::string p = "$";
-    for (size_t i = 1; i < m_stack.size(); ++i) p += m_stack[i].segment;
+    size_t from = 0;
+    for (size_t i = 0; i < m_stack.size(); ++i)
+      if (!m_stack[i].filePrefix.empty()) from = i;
+    std::string p = m_stack[from].filePrefix + "$";
+    for (size_t i = from + 1; i < m_stack.size(); ++i) p += m_stack[i].segment;
     return p;
+  }
+  // Starts an included file's document: paths inside it are told after its prefix.
+  void PushFile(const Json* doc, std::string prefix) {
+    m_stack.push_back({doc, "", {}, std::move(prefix)});
   }
   void MarkUsed(const std::string& key) { m_stack.back().used.insert(key); }
 
@@ -156,6 +166,7 @@ class JsonSource : public SceneValueSource {
     const Json* value;
     std::string segment;
     std::set<std::string> used;
+    std::string filePrefix;  // set on an included file's document only
   };
   std::vector<Frame> m_stack;
   std::vector<PendingReference>& m_pending;
@@ -166,21 +177,10 @@ class Builder {
  public:
   explicit Builder(Scene& scene) : m_scene(scene), m_source(m_pending) {}
 
-  void BuildFile(const Json& doc) {
+  void BuildFile(const Json& doc, const std::string& fileName) {
+    m_includeChain.push_back(fileName);
     m_source.Push(&doc, "");
-    if (!doc.is_object()) m_source.Fail("an object with \"roots\"");
-    auto it = doc.find("roots");
-    m_source.MarkUsed("roots");
-    if (it == doc.end()) m_source.Fail("a \"roots\" array");
-    m_source.CheckAllUsed();
-    m_source.Push(&*it, ".roots");
-    if (!it->is_array()) m_source.Fail("an array of nodes");
-    for (size_t i = 0; i < it->size(); ++i) {
-      m_source.Push(&(*it)[i], "[" + std::to_string(i) + "]");
-      BuildNode(nullptr);
-      m_source.Pop();
-    }
-    m_source.Pop();
+    BuildRoots(doc);
     m_source.Pop();
   }
 
@@ -223,6 +223,60 @@ class Builder {
  private:
   [[noreturn]] void Fail(const PendingReference& ref, const std::string& expected) {
     throw SceneError(ref.jsonPath + ": expected " + expected + " (got \"" + ref.text + "\")");
+  }
+
+  // Nested includes deeper than this load nothing: a chain that long is a mistake.
+  static constexpr size_t kMaxIncludeDepth = 8;
+
+  // The current document's "roots": nodes, or {"include": "Scenes/Name"} entries whose file's
+  // roots stand in their place.
+  void BuildRoots(const Json& doc) {
+    if (!doc.is_object()) m_source.Fail("an object with \"roots\"");
+    auto it = doc.find("roots");
+    m_source.MarkUsed("roots");
+    if (it == doc.end()) m_source.Fail("a \"roots\" array");
+    m_source.CheckAllUsed();
+    m_source.Push(&*it, ".roots");
+    if (!it->is_array()) m_source.Fail("an array of nodes");
+    for (size_t i = 0; i < it->size(); ++i) {
+      m_source.Push(&(*it)[i], "[" + std::to_string(i) + "]");
+      const Json& entry = (*it)[i];
+      if (entry.is_object() && entry.contains("include"))
+        BuildInclude();
+      else
+        BuildNode(nullptr);
+      m_source.Pop();
+    }
+    m_source.Pop();
+  }
+
+  void BuildInclude() {
+    JsonSource& s = m_source;
+    s.EnterMember("include");
+    std::string name = s.ReadString();
+    std::string where = s.path();
+    for (const std::string& open : m_includeChain)
+      if (open == name || open == name + ".json")
+        s.Fail("an include of another file (\"" + name + "\" includes itself)");
+    if (m_includeChain.size() > kMaxIncludeDepth)
+      s.Fail("includes nested at most " + std::to_string(kMaxIncludeDepth) + " deep");
+    auto text = Platform::Get().resources->LoadText(name);
+    if (!text) s.Fail("an include of an existing scene (\"" + name + "\" was not found)");
+    s.Leave();
+    s.CheckAllUsed();
+    std::string prefix = where + " include \"" + name + "\" -> " + name + ".json: ";
+    if (auto tooDeep = JsonDepth::Check(*text)) throw SceneError(prefix + *tooDeep);
+    Json& doc = m_includedDocs.emplace_back();
+    try {
+      doc = Json::parse(text->begin(), text->end(), nullptr, true, /*ignore_comments=*/true);
+    } catch (const Json::exception& e) {
+      throw SceneError(prefix + e.what());
+    }
+    m_includeChain.push_back(name);
+    s.PushFile(&doc, prefix);
+    BuildRoots(doc);
+    s.Pop();
+    m_includeChain.pop_back();
   }
 
   void BuildNode(Node* parent) {
@@ -331,6 +385,10 @@ class Builder {
   std::vector<PendingReference> m_pending;
   JsonSource m_source;
   std::vector<Node*> m_roots;
+  // Included files' documents: the source's frames point into them while they are read.
+  std::list<Json> m_includedDocs;
+  // The files being read, outermost first, to refuse an include of one of them.
+  std::vector<std::string> m_includeChain;
 };
 
 }  // namespace
@@ -352,7 +410,7 @@ bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::strin
   scene.BeginLoading();
   Builder builder(scene);
   try {
-    builder.BuildFile(doc);
+    builder.BuildFile(doc, fileName);
     builder.ResolveReferences();
     builder.source().RunChecks();
   } catch (const std::exception& e) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -321,6 +324,83 @@ TEST(SceneFormatDocTest, TheDocumentedExampleLoads) {
   std::string error;
   EXPECT_TRUE(SceneLoader::LoadText(scene, example, "scene-format.md", &error)) << error;
   DebugHelper::StopCrashReports();
+}
+
+}  // namespace
+}  // namespace tl
+
+namespace tl {
+namespace {
+
+// A scene's files in a scratch assets folder, read through a headless platform.
+class SceneIncludeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_calls.clear();
+    m_root = test::MakeTempDir("scene-include");
+    std::filesystem::create_directories(m_root + "/Scenes");
+    m_platform = std::make_unique<HeadlessPlatform>(m_root, m_root);
+    m_platform->Install();
+  }
+  void TearDown() override { m_platform->Uninstall(); }
+  void Write(const std::string& name, const std::string& json) {
+    std::ofstream(m_root + "/Scenes/" + name + ".json") << json;
+  }
+
+  std::string m_root;
+  std::unique_ptr<HeadlessPlatform> m_platform;
+  Scene scene;
+};
+
+TEST_F(SceneIncludeTest, AnIncludedFilesRootsStandInPlaceAndReferencesCrossFilesBothWays) {
+  Write("Screen", R"({"roots": [
+    {"name": "screen", "components": [{"type": "Probe", "m_label": "screen", "m_target": "@/top"}]}
+  ]})");
+  std::string error;
+  ASSERT_TRUE(SceneLoader::LoadText(scene, R"({"roots": [
+    {"name": "top", "components": [{"type": "Probe", "m_label": "top", "m_target": "@/screen"}]},
+    {"include": "Scenes/Screen"},
+    {"name": "last"}
+  ]})",
+                                    "main.json", &error))
+      << error;
+  ASSERT_EQ(scene.rootCount(), 3);
+  EXPECT_EQ(scene.root(1)->name(), "screen") << "included roots keep their place";
+  EXPECT_EQ(scene.Find("/top")->GetBehaviour<Probe>()->m_targetSeenInAwake, "screen");
+  EXPECT_EQ(scene.Find("/screen")->GetBehaviour<Probe>()->m_targetSeenInAwake, "top");
+}
+
+TEST_F(SceneIncludeTest, BadIncludesLoadNothingAndSayWhichFileAndWhere) {
+  Write("Broken", R"({"roots": [{"name": "x", "components": [{"type": "Nope"}]}]})");
+  Write("Self", R"({"roots": [{"include": "Scenes/Self"}]})");
+  Write("Ping", R"({"roots": [{"include": "Scenes/Pong"}]})");
+  Write("Pong", R"({"roots": [{"include": "Scenes/Ping"}]})");
+  for (int i = 0; i < 10; ++i)
+    Write("Deep" + std::to_string(i),
+          R"({"roots": [{"include": "Scenes/Deep)" + std::to_string(i + 1) + R"("}]})");
+  Write("Deep10", R"({"roots": [{"name": "bottom"}]})");
+  struct Case {
+    const char* include;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"Scenes/Broken",
+       "main.json: $.roots[1].include include \"Scenes/Broken\" -> Scenes/Broken.json: "
+       "$.roots[0].components[0].type: expected a known behaviour type"},
+      {"Scenes/Missing", "$.roots[1].include: expected an include of an existing scene"},
+      {"Scenes/Self", "(\"Scenes/Self\" includes itself)"},
+      {"Scenes/Ping", "(\"Scenes/Ping\" includes itself)"},
+      {"Scenes/Deep0", "expected includes nested at most 8 deep"},
+  };
+  for (const Case& c : cases) {
+    Scene s;
+    std::string error;
+    std::string json =
+        std::string(R"({"roots": [{"name": "top"}, {"include": ")") + c.include + R"("}]})";
+    EXPECT_FALSE(SceneLoader::LoadText(s, json, "main.json", &error)) << c.include;
+    EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    EXPECT_EQ(s.rootCount(), 0) << "a failed include leaves nothing behind";
+  }
 }
 
 }  // namespace

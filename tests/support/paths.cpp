@@ -1,5 +1,9 @@
 #include "paths.h"
 
+#include <stdlib.h>
+
+#include <filesystem>
+
 namespace tl::test {
 
 std::string SourceDir() {
@@ -10,6 +14,11 @@ std::string TestDataDir() {
 }
 std::string BinaryDir() {
   return TRACELING_BINARY_DIR;
+}
+std::string MakeTempDir(const std::string& tag) {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / ("traceling-" + tag + "-XXXXXX")).string();
+  return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
 }  // namespace tl::test
