@@ -14,6 +14,7 @@
 #include "platform/headless/headless_runner.h"
 #include "platform/log.h"
 #include "platform/node.h"
+#include "platform/random.h"
 #include "platform/resource_store.h"
 #include "platform/scene_loader.h"
 #include "platform/sdl/sdl_platform.h"
@@ -39,12 +40,18 @@ void SetSafeArea(tl::Platform& platform, const tl::AppOptions& o) {
       tl::RectF(float(in[0]), float(in[1]), float(in[2]), float(in[3])));
 }
 
+// A seed asked for replaces the platform's own, before anything draws a number.
+void SetSeed(tl::Platform& platform, const tl::AppOptions& o) {
+  if (o.seed >= 0) platform.random->Seed(uint64_t(o.seed));
+}
+
 // Logic only: a fixed clock step, nothing drawn.
 int RunHeadless(const tl::AppOptions& o, tl::ScriptedRun& run, const char* argv0) {
   tl::HeadlessPlatform platform(tl::DirectoryResourceStore::DefaultRoot(argv0),
                                 tl::DirectoryFiles::FolderFromEnvironment(""));
   platform.Install();
   SetSafeArea(platform, o);
+  SetSeed(platform, o);
   tl::PersistentData::TakeDataFolder();
   tl::Scene scene;
   std::string error;
@@ -70,6 +77,7 @@ int RunWindowed(const tl::AppOptions& o, tl::ScriptedRun& run, const char* argv0
   if (!platform.Start(tl::WindowedLoop::WindowOptions(o, argv0), &error)) return Fail(error, 1);
   platform.Install();
   SetSafeArea(platform, o);
+  SetSeed(platform, o);
   tl::PersistentData::TakeDataFolder();
   stats.PlatformReady();
   tl::Scene scene;

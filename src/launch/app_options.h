@@ -16,6 +16,7 @@ struct AppOptions {
   int msaa = 0;       // samples a pixel; 0 or 1: none, the shader smooths stroke edges
   int frames = -1;    // -1: until the window closes (one frame offscreen or headless)
   float fixedDt = 0;  // > 0: the clock steps by this and frames are not paced
+  int seed = -1;      // >= 0: seeds the platform random, so every random choice repeats
   std::string screenshot, glyph, screen, inputScript, report;  // empty: not asked for
   // Pixels the screen keeps clear (left, bottom, right, top), as a notch or bars would.
   std::array<int, 4> safeAreaInsets{};

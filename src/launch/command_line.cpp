@@ -38,6 +38,7 @@ const char* const kUsage =
     "                     top as unsafe, as a notch or system bars would\n"
     "  --msaa N           N samples a pixel (2 to 16) for the window and pictures instead of\n"
     "                     smoothing stroke edges in the shader (default: the shader)\n"
+    "  --seed N           seed every random choice of the run (a whole number), so it repeats\n"
     "  --stats            print start-up time, frame times, memory and CPU use at the end\n"
     "  --headless         run without SDL and GL: nothing is drawn (logic only)\n"
     "  --help             show this help\n"
@@ -114,6 +115,8 @@ const ValueOption kValueOptions[] = {
      [](const char* v, AppOptions& o) { return ParseInsets(v, o.safeAreaInsets); }},
     {"--msaa", "samples from 0 to 16",
      [](const char* v, AppOptions& o) { return ParseSamples(v, o.msaa); }},
+    {"--seed", "a whole number",
+     [](const char* v, AppOptions& o) { return ParseCount(v, o.seed); }},
 };
 
 struct FlagOption {

@@ -42,6 +42,7 @@ TEST(CommandLineTest, OptionsSetWhatTheyName) {
       {{"--fixed-dt", "1"}, [](AppOptions& o) { o.fixedDt = 1; }},
       {{"--msaa", "4"}, [](AppOptions& o) { o.msaa = 4; }},
       {{"--msaa", "0"}, [](AppOptions& o) { o.msaa = 0; }},
+      {{"--seed", "42"}, [](AppOptions& o) { o.seed = 42; }},
       {{"--screenshot", "a.png", "--offscreen"},
        [](AppOptions& o) {
          o.screenshot = "a.png";
@@ -94,6 +95,7 @@ TEST(CommandLineTest, WrongArgumentsNameTheArgumentAndWhatWasExpected) {
       {{"--frames", "12x"}, "--frames needs a whole number, not \"12x\"", false},
       {{"--frames", ""}, "--frames needs a whole number, not \"\"", false},
       {{"--msaa", "17"}, "--msaa needs samples from 0 to 16, not \"17\"", false},
+      {{"--seed", "-3"}, "--seed needs a whole number, not \"-3\"", false},
       {{"--frames", "100000001"}, "--frames needs a whole number, not \"100000001\"", false},
       {{"--size", "800"}, "--size needs WIDTHxHEIGHT in pixels, not \"800\"", false},
       {{"--size", "800x600x2"}, "--size needs WIDTHxHEIGHT in pixels, not \"800x600x2\"", false},
@@ -114,7 +116,8 @@ TEST(CommandLineTest, WrongArgumentsNameTheArgumentAndWhatWasExpected) {
        "--safe-area needs four pixel counts L,B,R,T, not \"0,-1,0,0\"",
        false},
       {{"--glyph", "b_62", "--screen", "MainMenu"},
-       "--glyph opens the exercise; give --glyph or --screen, not both", false},
+       "--glyph opens the exercise; give --glyph or --screen, not both",
+       false},
       {{"--headless", "--screenshot", "a.png"},
        "--headless draws nothing; use --offscreen for screenshots",
        false},
@@ -141,9 +144,10 @@ TEST(CommandLineTest, HelpAndVersionStopTheReadingWhereTheyStand) {
   EXPECT_EQ(CommandLine::Report(Parse({"--version"})), 0);
   // Every option is in the help.
   const std::string usage = CommandLine::Usage();
-  for (const char* option : {"--scene", "--size", "--fullscreen", "--offscreen", "--frames",
-                             "--fixed-dt", "--screenshot", "--glyph", "--screen", "--input-script", "--report",
-                             "--safe-area", "--stats", "--headless", "--help", "--version"})
+  for (const char* option :
+       {"--scene", "--size", "--fullscreen", "--offscreen", "--frames", "--fixed-dt",
+        "--screenshot", "--glyph", "--screen", "--input-script", "--report", "--safe-area",
+        "--stats", "--headless", "--help", "--version"})
     EXPECT_NE(usage.find(std::string("  ") + option + " "), std::string::npos) << option;
 }
 
