@@ -55,7 +55,6 @@ TEST_F(MainSceneTest, LevelsAreConfiguredFromGentleToStrict) {
 TEST_F(MainSceneTest, EveryGlyphOfEverySetBuildsFromItsTemplateAndRenders) {
   Camera* cam = c->m_glyphRenderCamera.get();
   ASSERT_NE(cam, nullptr);
-  cam->targetTexture = std::make_shared<Texture>(64, 64);
   for (int t = 0; t < 4; ++t) {
     c->exerciseType = SceneController::ExerciseType(t);
     for (const std::string& id : c->glyphSets[size_t(t)]) {
@@ -67,6 +66,17 @@ TEST_F(MainSceneTest, EveryGlyphOfEverySetBuildsFromItsTemplateAndRenders) {
     for (const std::string& id : c->data.levelRewardGlyphSets[size_t(t)])
       EXPECT_NE(c->RenderGlyph(id, nullptr, 0, 1), nullptr) << id;
   }
+}
+
+TEST_F(MainSceneTest, TheGlyphCameraDrawsPicturesIntoATargetOfItsOwn) {
+  auto& rec = platform.recordingRenderer();
+  std::shared_ptr<Picture> p = c->RenderGlyph("A_41", nullptr, 0, 1);
+  ASSERT_NE(p, nullptr) << "no picture: the glyph camera has no target";
+  EXPECT_EQ(p->texture->width(), 256);
+  EXPECT_EQ(p->texture->height(), 256);
+  ASSERT_EQ(rec.viewCount(), 1u);
+  EXPECT_EQ(rec.view(0).view.target, c->m_glyphRenderCamera->targetTexture.get());
+  EXPECT_FALSE(rec.view(0).draws.empty());
 }
 
 }  // namespace

@@ -9,14 +9,14 @@
 #include "platform/node.h"
 #include "platform/scene_loader.h"
 #include "platform/time.h"
+#include "platform/ui/image.h"
 #include "sdl/gl_fixture.h"
 #include "support/paths.h"
+#include "ui/glyph_renderer.h"
 #include "util/debug_helper.h"
 
 namespace tl {
 namespace {
-
-class RenderGlyphGlTest : public test::GlTest {};
 
 struct Coverage {
   int count = 0;
@@ -44,27 +44,36 @@ Coverage Covered(const Texture& t) {
   return c;
 }
 
-TEST_F(RenderGlyphGlTest, APictureOfTheGlyphInTheLevelsLook) {
-  Time::Reset();
+// The app's main scene as shipped: its glyph camera makes its own target.
+class RenderGlyphGlTest : public test::GlTest {
+ protected:
+  void SetUp() override {
+    test::GlTest::SetUp();
+    Time::Reset();
+    scene.MakeActive();
+    std::string error;
+    ASSERT_TRUE(SceneLoader::LoadResource(scene, "Scenes/Main", &error)) << error;
+    c = SceneController::instance();
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->m_glyphRenderCamera.get(), nullptr);
+  }
+  void TearDown() override { DebugHelper::StopCrashReports(); }
   Scene scene;
-  scene.MakeActive();
-  std::string error;
-  ASSERT_TRUE(SceneLoader::LoadResource(scene, "Scenes/Main", &error)) << error;
-  SceneController* c = SceneController::instance();
-  ASSERT_NE(c, nullptr);
-  Camera* cam = c->m_glyphRenderCamera.get();
-  ASSERT_NE(cam, nullptr);
-  cam->targetTexture = std::make_shared<Texture>(128, 128);
+  SceneController* c = nullptr;
+};
 
+TEST_F(RenderGlyphGlTest, APictureOfTheGlyphInTheLevelsLook) {
   std::shared_ptr<Picture> crayon = c->RenderGlyph("O_4F", nullptr, 0, 1);
   ASSERT_NE(crayon, nullptr);
+  ASSERT_EQ(crayon->texture->width(), 256);
+  ASSERT_EQ(crayon->texture->height(), 256);
   Coverage o = Covered(*crayon->texture);
-  ASSERT_GT(o.count, 300) << "the picture is not empty";
+  ASSERT_GT(o.count, 1200) << "the picture is not empty";
   // The O is round and centred; a lower-case l is a tall stick.
   int w = o.maxX - o.minX, h = o.maxY - o.minY;
-  EXPECT_NEAR(h, w, 4);
-  EXPECT_NEAR((o.minX + o.maxX) / 2.0, 64, 6);
-  EXPECT_NEAR((o.minY + o.maxY) / 2.0, 64, 6);
+  EXPECT_NEAR(h, w, 8);
+  EXPECT_NEAR((o.minX + o.maxX) / 2.0, 128, 12);
+  EXPECT_NEAR((o.minY + o.maxY) / 2.0, 128, 12);
   Coverage l = Covered(*c->RenderGlyph("l_6C", nullptr, 0, 1)->texture);
   EXPECT_GT(l.maxY - l.minY, 4 * (l.maxX - l.minX));
   // Level 0 draws in crayon green, level 2 in chalk blue.
@@ -72,10 +81,23 @@ TEST_F(RenderGlyphGlTest, APictureOfTheGlyphInTheLevelsLook) {
   EXPECT_GT(o.g, o.b + 30);
   std::shared_ptr<Picture> chalk = c->RenderGlyph("O_4F", nullptr, 2, 1);
   Coverage k = Covered(*chalk->texture);
-  ASSERT_GT(k.count, 300);
+  ASSERT_GT(k.count, 1200);
   EXPECT_GT(k.b, k.r + 60);
   crayon->texture->WritePng(test::BinaryDir() + "/render_glyph_O.png");
-  DebugHelper::StopCrashReports();
+}
+
+// What buttons, boards and rewards show: a picture control with a glyph preview is filled as
+// soon as it is created.
+TEST_F(RenderGlyphGlTest, APreviewInAPictureControlGetsPixels) {
+  Node* preview = scene.CreateRoot("Preview");
+  Image* image = preview->AddBehaviour<Image>();
+  GlyphRenderer* r = preview->AddBehaviour<GlyphRenderer>();
+  r->glyphId = "B_42";
+  r->level = 0;
+  r->RenderIfChanged();
+  ASSERT_NE(image->m_sprite, nullptr);
+  Coverage b = Covered(*image->m_sprite->texture);
+  EXPECT_GT(b.count, 1200);
 }
 
 }  // namespace
