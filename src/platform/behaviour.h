@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +65,12 @@ class Behaviour : public Object {
   bool m_started = false;
   // OnEnable ran without a matching OnDisable yet.
   bool m_enabledCalled = false;
+  // The engine frame (Engine::framesRun) whose Update pass last ran this behaviour's Update, so
+  // a frame that collects behaviours again never updates one twice.
+  uint64_t m_updatedInFrame = 0;
+
+  // Sets m_enabledCalled, tells the scene and calls OnEnable.
+  void CallOnEnable();
 };
 
 // Registry entry of a behaviour type: its scene-file name and how to make an empty one.

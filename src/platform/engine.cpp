@@ -22,26 +22,13 @@ void Engine::Frame(float dt) {
 
   // Objects destroyed or deactivated during the walk are skipped; the memory of destroyed ones
   // lives until the end of the frame, so the snapshot's pointers stay valid.
+  const uint64_t frame = ++s_framesRun;
+  uint64_t enables = m_scene.enableCount();
   m_scene.CollectActiveBehaviours(m_snapshot);
-  for (Behaviour* b : m_snapshot) {
-    if (!b->m_started && b->isActiveAndEnabled()) {
-      b->m_started = true;
-      b->Start();
-    }
-  }
-
-  const double fixed = Time::fixedDeltaTime();
-  m_accumulator = std::min(m_accumulator + dt, double(Time::kMaxDeltaTime));
-  m_fixedSteps = 0;
-  while (fixed > 0 && m_accumulator + 1e-7 >= fixed) {
-    m_accumulator -= fixed;
-    ++m_fixedSteps;
-    for (Behaviour* b : m_snapshot)
-      if (b->m_started && b->isActiveAndEnabled()) b->FixedUpdate();
-  }
-
-  for (Behaviour* b : m_snapshot)
-    if (b->m_started && b->isActiveAndEnabled()) b->Update();
+  StartNewcomers();
+  RunFixedSteps(dt);
+  UpdateAll(frame);
+  CatchUpNewcomers(frame, enables);
 
   if (m_hooks.beginOverlay) m_hooks.beginOverlay();
   for (Behaviour* b : m_snapshot)
@@ -52,6 +39,48 @@ void Engine::Frame(float dt) {
   m_snapshot.clear();
   m_scene.ReleaseDestroyed();
   Time::EndFrame();
+}
+
+void Engine::StartNewcomers() {
+  for (Behaviour* b : m_snapshot) {
+    if (!b->m_started && b->isActiveAndEnabled()) {
+      b->m_started = true;
+      b->Start();
+    }
+  }
+}
+
+void Engine::RunFixedSteps(float dt) {
+  const double fixed = Time::fixedDeltaTime();
+  m_accumulator = std::min(m_accumulator + dt, double(Time::kMaxDeltaTime));
+  m_fixedSteps = 0;
+  while (fixed > 0 && m_accumulator + 1e-7 >= fixed) {
+    m_accumulator -= fixed;
+    ++m_fixedSteps;
+    for (Behaviour* b : m_snapshot)
+      if (b->m_started && b->isActiveAndEnabled()) b->FixedUpdate();
+  }
+}
+
+void Engine::UpdateAll(uint64_t frame) {
+  for (Behaviour* b : m_snapshot) {
+    if (b->m_started && b->isActiveAndEnabled() && b->m_updatedInFrame != frame) {
+      b->m_updatedInFrame = frame;
+      b->Update();
+    }
+  }
+}
+
+// A behaviour switched on during this frame (a screen shown by a tap, a glyph set up by its
+// screen's Start) starts and updates now, so the frame drawn already shows it. Steady frames
+// enable nothing and never get here, so they collect nothing again.
+void Engine::CatchUpNewcomers(uint64_t frame, uint64_t enables) {
+  for (int round = 0; round < kCatchUpRounds && m_scene.enableCount() != enables; ++round) {
+    enables = m_scene.enableCount();
+    m_scene.CollectActiveBehaviours(m_snapshot);
+    StartNewcomers();
+    UpdateAll(frame);
+  }
 }
 
 void Engine::ApplicationFocus(bool focus) {

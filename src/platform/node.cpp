@@ -21,12 +21,17 @@ void Behaviour::setEnabled(bool on) {
   m_enabled = on;
   if (!m_node || !m_node->activeInHierarchy() || isDestroyed()) return;
   if (on && !m_enabledCalled) {
-    m_enabledCalled = true;
-    OnEnable();
+    CallOnEnable();
   } else if (!on && m_enabledCalled) {
     m_enabledCalled = false;
     OnDisable();
   }
+}
+
+void Behaviour::CallOnEnable() {
+  m_enabledCalled = true;
+  ++m_node->scene()->m_enableCount;
+  OnEnable();
 }
 
 namespace {
@@ -197,10 +202,8 @@ void Node::PropagateActive(bool parentActive) {
         b->m_awoken = true;
         b->Awake();
       }
-      if (b->m_enabled && !b->m_enabledCalled && m_activeInHierarchy && !b->isDestroyed()) {
-        b->m_enabledCalled = true;
-        b->OnEnable();
-      }
+      if (b->m_enabled && !b->m_enabledCalled && m_activeInHierarchy && !b->isDestroyed())
+        b->CallOnEnable();
     } else if (b->m_enabledCalled) {
       b->m_enabledCalled = false;
       b->OnDisable();
@@ -217,10 +220,7 @@ Behaviour* Node::Attach(std::unique_ptr<Behaviour> behaviour) {
   if (m_activeInHierarchy) {
     b->m_awoken = true;
     b->Awake();
-    if (b->m_enabled && m_activeInHierarchy && !b->isDestroyed()) {
-      b->m_enabledCalled = true;
-      b->OnEnable();
-    }
+    if (b->m_enabled && m_activeInHierarchy && !b->isDestroyed()) b->CallOnEnable();
   }
   return b;
 }

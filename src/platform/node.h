@@ -182,6 +182,8 @@ class Scene {
 
   // Behaviours active and enabled, in tree order, into a reused list.
   void CollectActiveBehaviours(std::vector<Behaviour*>& out) const;
+  // OnEnable calls so far: a change tells the frame loop that behaviours were switched on.
+  uint64_t enableCount() const { return m_enableCount; }
 
   // Display layers by name ("Default" is 0, "UI" 5, "LetterImage" 8); unknown names get the
   // next free number.
@@ -190,10 +192,13 @@ class Scene {
 
  private:
   friend class Node;
+  friend class Behaviour;
   std::vector<std::unique_ptr<Node>> m_roots;
   std::vector<std::unique_ptr<Node>> m_graveyard;
   std::vector<std::unique_ptr<Behaviour>> m_behaviourGraveyard;
   bool m_rootsLive = true;
+  // Only grows, by one per OnEnable call.
+  uint64_t m_enableCount = 0;
   static inline Scene* s_active = nullptr;
 };
 

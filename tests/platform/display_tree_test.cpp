@@ -89,6 +89,44 @@ class Killer : public Behaviour {
 };
 TL_REGISTER_BEHAVIOUR(Killer);
 
+// Wakes a sleeping node and toggles a peer that has already updated this frame.
+class Waker : public Behaviour {
+  TL_BEHAVIOUR(Waker)
+ public:
+  Ref<Node> sleeper;
+  Ref<Probe> peer;
+  template <class V>
+  void VisitFields(V& v) {
+    v.config("sleeper", sleeper);
+    v.config("peer", peer);
+  }
+  void Update() override {
+    if (sleeper) sleeper->SetActive(true);
+    if (peer) {
+      peer->setEnabled(false);
+      peer->setEnabled(true);
+    }
+  }
+};
+TL_REGISTER_BEHAVIOUR(Waker);
+
+// Each one adds a child that does the same, an endless chain of newcomers.
+class Spawner : public Behaviour {
+  TL_BEHAVIOUR(Spawner)
+ public:
+  static inline int s_updates = 0;
+  bool m_spawned = false;
+  template <class V>
+  void VisitFields(V&) {}
+  void Update() override {
+    ++s_updates;
+    if (m_spawned) return;
+    m_spawned = true;
+    node()->CreateChild("next")->AddBehaviour<Spawner>();
+  }
+};
+TL_REGISTER_BEHAVIOUR(Spawner);
+
 class DisplayTreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -173,6 +211,40 @@ TEST_F(DisplayTreeTest, ObjectsDestroyedOrDeactivatedDuringTheWalkAreSkipped) {
   killer->victim = victim;
   engine.Frame(0.001f);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"OnDisable v", "OnDestroy v", "Update s"}));
+}
+
+TEST_F(DisplayTreeTest, BehavioursSwitchedOnDuringUpdateStartAndUpdateInTheSameFrameOnce) {
+  Node* root = scene.CreateRoot("root");
+  Probe* a = root->AddBehaviour<Probe>();
+  a->m_label = "a";
+  Waker* waker = root->AddBehaviour<Waker>();
+  Node* sleeper = root->CreateChild("sleeper");
+  sleeper->SetActive(false);
+  sleeper->AddBehaviour<Probe>()->m_label = "b";
+  Engine engine(scene);
+  engine.Frame(0.01f);
+  g_calls.clear();
+
+  waker->sleeper = sleeper;
+  waker->peer = a;
+  engine.Frame(0.001f);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"Update a", "Awake b", "OnEnable b", "OnDisable a",
+                                               "OnEnable a", "Start b", "Update b"}));
+  g_calls.clear();
+  waker->peer = nullptr;
+  engine.Frame(0.001f);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"Update a", "Update b"}));
+}
+
+TEST_F(DisplayTreeTest, AChainOfNewcomersIsCaughtUpForABoundedNumberOfRoundsPerFrame) {
+  scene.CreateRoot("root")->AddBehaviour<Spawner>();
+  Spawner::s_updates = 0;
+  Engine engine(scene);
+  engine.Frame(0.001f);
+  EXPECT_EQ(Spawner::s_updates, 1 + Engine::kCatchUpRounds);
+  Spawner::s_updates = 0;
+  engine.Frame(0.001f);
+  EXPECT_EQ(Spawner::s_updates, 2 * (1 + Engine::kCatchUpRounds));
 }
 
 TEST_F(DisplayTreeTest, InstantiateGivesAnInactiveCopyWithInnerReferencesRemapped) {
