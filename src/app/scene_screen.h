@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/audio_clip.h"
@@ -40,6 +41,9 @@ class SceneScreen : public Behaviour {
   virtual void SetActive(bool value);
   // The back action: OnGoBack, then to m_prevScreen.
   virtual void GoBack();
+  // Adds what the screen shows to a run's report (`--report`), one entry per fact, under the
+  // screen's own keys; the base adds nothing.
+  virtual void Report(nlohmann::ordered_json& /*state*/) const {}
   // Bound to back buttons in scene files.
   void On_Back_Selected() { GoBack(); }
 
@@ -57,6 +61,11 @@ class SceneScreen : public Behaviour {
   static std::string GetScreenShortName(const SceneScreen* screen);
 
  protected:
+  // The creation step: the first activation of the screen's node wakes it, so it runs once,
+  // before the screen is first shown (or at load for a screen active in its scene file).
+  // Screens set themselves up in OnCreate rather than in Awake.
+  void Awake() override { OnCreate(); }
+  virtual void OnCreate() {}
   // Runs in GoBack before leaving.
   virtual void OnGoBack() {}
 

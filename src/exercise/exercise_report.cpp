@@ -19,12 +19,21 @@ double Short(float v) {
   std::snprintf(buf, sizeof buf, "%.6g", double(v));
   return std::strtod(buf, nullptr);
 }
+const SceneScreen* CurrentScreen() {
+  const SceneController* c = SceneController::instance();
+  const SceneScreen* s = c ? c->currentScreen() : nullptr;
+  return s && s->node() ? s : nullptr;
+}
 // The controller's current screen; without one, the root of the front canvas.
 std::string FrontScreenName() {
-  const SceneController* c = SceneController::instance();
-  if (const SceneScreen* s = c ? c->currentScreen() : nullptr; s && s->node())
-    return s->node()->name();
+  if (const SceneScreen* s = CurrentScreen()) return s->node()->name();
   return UiReport::FrontScreen();
+}
+// What the current screen tells of itself; an empty object without one.
+nlohmann::ordered_json FrontScreenState() {
+  nlohmann::ordered_json state = nlohmann::ordered_json::object();
+  if (const SceneScreen* s = CurrentScreen()) s->Report(state);
+  return state;
 }
 }  // namespace
 
@@ -48,6 +57,7 @@ std::string ExerciseReportJson(const ExercisePlayer* player) {
   const SceneController* c = SceneController::instance();
   r["level"] = c && player ? c->GetLetterProgressionLevel(player->m_letterId) : -1;
   r["screen"] = FrontScreenName();
+  r["state"] = FrontScreenState();
   nlohmann::ordered_json ui = nlohmann::ordered_json::array();
   for (const UiControlInfo& c : UiReport::VisibleControls()) {
     nlohmann::ordered_json j;

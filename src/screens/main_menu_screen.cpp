@@ -1,6 +1,7 @@
 #include "screens/main_menu_screen.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "app/scene_controller.h"
 #include "motion/target_animation.h"
@@ -43,6 +44,14 @@ void MainMenuScreen::UpdateProgressionCounter() {
   else
     std::snprintf(m_counterText, sizeof m_counterText, "%d", c->GetPointsCount());
   counter->setText(m_counterText);
+}
+
+void MainMenuScreen::Report(nlohmann::ordered_json& state) const {
+  const SceneController* c = sceneController();
+  if (!c) return;
+  state["profileName"] = c->profileName();
+  state["avatar"] = c->selectedProfileImage();
+  state["points"] = c->GetPointsCount();
 }
 
 void MainMenuScreen::Update() {

@@ -78,6 +78,8 @@ class MainMenuScreen : public SceneScreen {
 
   void SetActive(bool value) override;
   void Update() override;
+  // The profile shown: "profileName", "avatar" (its index) and "points".
+  void Report(nlohmann::ordered_json& state) const override;
   void UpdateProgressionCounter();
 
   void On_ABC_Selected();

@@ -32,6 +32,14 @@ class ProbeScreen : public SceneScreen {
 };
 TL_REGISTER_BEHAVIOUR(ProbeScreen);
 
+// Records its creation step beside what the probe records.
+class CreationProbe : public ProbeScreen {
+  TL_BEHAVIOUR(CreationProbe)
+ public:
+  void OnCreate() override { log->push_back(node()->name() + " created"); }
+};
+TL_REGISTER_BEHAVIOUR(CreationProbe);
+
 AudioClipPtr Tone(const char* name) {
   return std::make_shared<AudioClip>(name, 8000, 1, std::vector<float>(8000 * 4, 0.2f));
 }
@@ -79,8 +87,8 @@ TEST(SceneScreenNames, ShortNamesReadTheDigitsAtPositionSix) {
     const char* name;
     const char* shortName;
   } cases[] = {
-      {"Screen3", "P3"},      {"Screen12", "P12"},    {"Screen1x", "P1"},
-      {"ScreenX", "ScreenX"}, {"Screen", "Screen"},   {"Menu", "Menu"},
+      {"Screen3", "P3"},        {"Screen12", "P12"},      {"Screen1x", "P1"},
+      {"ScreenX", "ScreenX"},   {"Screen", "Screen"},     {"Menu", "Menu"},
       {"Screen_4", "Screen_4"}, {"MainMenu", "MainMenu"}, {"Screen07", "P7"},
   };
   for (const Case& c : cases) {
@@ -116,6 +124,21 @@ TEST_F(SceneScreenTest, GoToScreenHidesTheCurrentShowsTheNextAndRebuildsTheSame)
   menu->GoBack();
   EXPECT_EQ(controller->currentScreen(), menu) << "a back without a previous screen stays";
   EXPECT_EQ(log, (std::vector<std::string>{"Menu back"}));
+}
+
+TEST_F(SceneScreenTest, TheCreationStepRunsOnceBeforeTheScreenIsFirstShown) {
+  ProbeScreen* menu = Screen("Menu");
+  auto* board = scene.CreateRoot("Board", false)->AddBehaviour<CreationProbe>();
+  board->log = &log;
+  controller->m_currentScreen = menu;
+  controller->Start();
+  EXPECT_EQ(log, (std::vector<std::string>{"Menu+"})) << "a screen not yet shown is not set up";
+  for (int i = 0; i < 2; ++i) {
+    controller->GoToScreen(board);
+    controller->GoToScreen(menu);
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"Menu+", "Menu-", "Board created", "Board+", "Board-",
+                                           "Menu+", "Menu-", "Board+", "Board-", "Menu+"}));
 }
 
 TEST_F(SceneScreenTest, MusicLoopsOnceAndFadesWhileBackgroundsSwitchOnlyWhenGiven) {
