@@ -1,6 +1,7 @@
 #include "platform/device.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -28,6 +29,30 @@ ScreenOrientation Screen::orientation() {
 }
 RectF Screen::safeArea() {
   return Platform::Get().device->safeArea();
+}
+
+namespace {
+
+bool StartsWith(const std::string& s, std::string_view prefix) {
+  return s.size() > prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The store schemes of each system; its web pages and mail work everywhere.
+bool IsStoreScheme(const std::string& platform, const std::string& url) {
+  if (platform == "Android")
+    return StartsWith(url, "market://") || StartsWith(url, "amzn://") ||
+           StartsWith(url, "samsungapps://");
+  if (platform == "IPhonePlayer") return StartsWith(url, "itms-apps://");
+  return false;
+}
+
+}  // namespace
+
+bool Device::CanOpenURL(const std::string& platform, const std::string& url) {
+  // Escaped addresses have no spaces or control characters; one that has them was not made here.
+  for (unsigned char c : url)
+    if (c <= ' ' || c == 0x7f) return false;
+  return StartsWith(url, "https://") || StartsWith(url, "mailto:") || IsStoreScheme(platform, url);
 }
 
 std::string EscapeUrlQuery(const std::string& text) {

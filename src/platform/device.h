@@ -56,6 +56,10 @@ class Device {
 
   // Opens a mail, web or store address in the matching outside app.
   virtual void OpenURL(const std::string& url) = 0;
+  // Whether an address may leave the app on the named platform: a secure web page or a mail
+  // anywhere, a store's own scheme only on the system that has that store. Anything else
+  // (files, scripts, plain http, other apps' schemes) could run or reveal more than a link.
+  static bool CanOpenURL(const std::string& platform, const std::string& url);
   // Sends the app to the background (the back key); the app keeps running.
   virtual void MoveTaskToBack() = 0;
 

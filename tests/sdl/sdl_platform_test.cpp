@@ -7,6 +7,7 @@
 #include "platform/device.h"
 #include "platform/fields.h"
 #include "platform/locale.h"
+#include "platform/log.h"
 #include "platform/node.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_runner.h"
@@ -99,6 +100,12 @@ TEST_F(SdlPlatformTest, DeviceDescribesTheDesktop) {
   EXPECT_EQ(d.operatingSystem().rfind("Linux ", 0), 0u) << d.operatingSystem();
   EXPECT_EQ(d.deviceModel().rfind("Desktop", 0), 0u) << d.deviceModel();
   EXPECT_EQ(d.appVersion(), TRACELING_VERSION);
+}
+
+TEST_F(SdlPlatformTest, AnAddressThatIsNoPageMailOrStoreIsNotOpened) {
+  LogCapture log;
+  platform().device->OpenURL("file:///etc/passwd");
+  EXPECT_TRUE(log.Contains("Not opening file:///etc/passwd")) << "refused before SDL is asked";
 }
 
 TEST(SdlAudioTest, QueueStaysFortyToEightyMillisecondsAhead) {

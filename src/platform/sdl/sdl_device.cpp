@@ -42,6 +42,10 @@ std::string SdlDevice::platformName() const {
 }
 
 void SdlDevice::OpenURL(const std::string& url) {
+  if (!CanOpenURL(platformName(), url)) {
+    Log::Warning("Not opening %s: only https, mail and store addresses leave the app", url.c_str());
+    return;
+  }
   if (SDL_OpenURL(url.c_str()) != 0)
     Log::Warning("Cannot open %s: %s", url.c_str(), SDL_GetError());
 }
