@@ -74,7 +74,8 @@ TEST_F(MenuAppTest, FromTheMenuACardOpensItsSetWhoseGlyphIsTracedToTheEnd) {
 }
 
 TEST_F(MenuAppTest, TheNameEditedOnTheMenuIsInTheSaveFile) {
-  Json frames = Json::array({Json{{"phase", "none"}}, Json{{"tap", "/MainMenu/Canvas/SafeArea/Top/Name"}}});
+  Json frames =
+      Json::array({Json{{"phase", "none"}}, Json{{"tap", "/MainMenu/Canvas/SafeArea/Top/Name"}}});
   for (int i = 0; i < 12; ++i) frames.push_back(Json{{"key", "backspace"}});
   frames.push_back(Json{{"text", "Mia"}});
   frames.push_back(Json{{"key", "return"}});
@@ -89,8 +90,7 @@ TEST_F(MenuAppTest, TheNameEditedOnTheMenuIsInTheSaveFile) {
   EXPECT_TRUE(shown) << j["ui"].dump();
 
   const std::string dump = dir + "/dump.json";
-  const std::string command =
-      test::BinaryDir() + "/savetool dump " + data + "/save.dat > " + dump;
+  const std::string command = test::BinaryDir() + "/savetool dump " + data + "/save.dat > " + dump;
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string text = ReadFileText(dump).value_or("");
   EXPECT_NE(text.find("\"profileName\": \"Mia\""), std::string::npos) << text;
@@ -104,6 +104,19 @@ TEST_F(MenuAppTest, AGlyphOpenedDirectlyMovesOnToTheNextOfItsOwnSet) {
   const Json j = Report("--headless --glyph b_62 --input-script " + Write(script));
   EXPECT_EQ(j["glyph"], "c_63");
   EXPECT_EQ(j["screen"], "Exercise");
+}
+
+TEST_F(MenuAppTest, TheAvatarOpensTheAvatarChoiceWhoseBackReturnsToTheMenuThatReportsItsProfile) {
+  const Json avatar = Json{{"tap", "/MainMenu/Canvas/SafeArea/Top/Avatar"}};
+  const Json back = Json{{"tap", "/Avatars/Canvas/SafeArea/Back"}};
+  const Json none = Json{{"phase", "none"}};
+  const Json there = Report("--headless --input-script " +
+                            Write(Json{{"frames", Json::array({none, avatar, none})}}));
+  EXPECT_EQ(there["screen"], "Avatars");
+  const Json j = Report("--headless --input-script " +
+                        Write(Json{{"frames", Json::array({none, avatar, none, back, none})}}));
+  EXPECT_EQ(j["screen"], "MainMenu");
+  EXPECT_EQ(j["state"], (Json{{"profileName", "Player 1"}, {"avatar", 0}, {"points", 0}}));
 }
 
 TEST_F(MenuAppTest, AScreenOpensByItsNameAndAnUnknownOneStops) {
