@@ -1,24 +1,52 @@
 #include "platform/resource_store.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace tl {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> ReadFileText(const std::string& path) {
+namespace {
+
+// The whole file in one read where its size is known, so that large files are not taken a
+// character at a time; whatever the size did not tell (a pipe, a file that grew) follows in
+// blocks.
+template <class Buffer>
+std::optional<Buffer> ReadWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::error_code ec;
+  // Only a regular file's size is a length: a folder's or a device's is not.
+  uintmax_t size = fs::is_regular_file(path, ec) ? fs::file_size(path, ec) : 0;
+  if (ec) size = 0;
+  Buffer out;
+  if (size > 0) {
+    out.resize(size_t(size));
+    in.read(reinterpret_cast<char*>(out.data()), std::streamsize(size));
+    out.resize(size_t(in.gcount()));
+  }
+  char block[4096];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    out.insert(out.end(), block, block + in.gcount());
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFileText(const std::string& path) {
+  return ReadWhole<std::string>(path);
 }
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return ReadWhole<std::vector<uint8_t>>(path);
+}
+
+ResourceStore::ResourceStore() {
+  static std::atomic<uint64_t> next{1};
+  m_serial = next++;
 }
 
 DirectoryResourceStore::DirectoryResourceStore(std::string root) : m_root(std::move(root)) {}
