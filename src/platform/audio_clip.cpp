@@ -1,6 +1,8 @@
 #include "platform/audio_clip.h"
 
 #include <cstring>
+#include <map>
+#include <tuple>
 
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -54,15 +56,36 @@ AudioClipPtr DecodeAudioClip(std::span<const uint8_t> bytes, std::string_view fi
   return clip;
 }
 
-AudioClipPtr LoadAudioClip(std::string_view path) {
-  if (!Platform::Installed() || !Platform::Get().resources) return nullptr;
+namespace {
+
+AudioClipPtr DecodeResource(ResourceStore& store, std::string_view path, int rate) {
   std::string found;
-  auto bytes = Platform::Get().resources->LoadBytes(path, {".ogg", ".wav"}, &found);
+  auto bytes = store.LoadBytes(path, {".ogg", ".wav"}, &found);
   if (!bytes) return nullptr;
   AudioClipPtr clip = DecodeAudioClip(*bytes, found.empty() ? std::string(path) : found);
+  if (clip && rate > 0 && rate != clip->frequency()) clip = ResampleClip(*clip, rate);
+  return clip;
+}
+
+}  // namespace
+
+AudioClipPtr LoadAudioClip(std::string_view path) {
+  if (!Platform::Installed() || !Platform::Get().resources) return nullptr;
+  ResourceStore& store = *Platform::Get().resources;
   const AudioSystem* audio = Platform::Get().audio.get();
-  if (clip && audio && audio->sampleRate() != clip->frequency())
-    clip = ResampleClip(*clip, audio->sampleRate());
+  const int rate = audio ? audio->sampleRate() : 0;
+  // A clip named by several parts of a scene is decoded once and shared while anyone holds it
+  // (clips never change); one that nobody holds any more is freed and decoded again when next
+  // asked for. The store and the rate are part of the key: the same path under another assets
+  // folder or mixed at another rate is another clip.
+  using Key = std::tuple<uint64_t, int, std::string>;
+  static std::map<Key, std::weak_ptr<const AudioClip>, std::less<>> shared;
+  Key key{store.serial(), rate, std::string(path)};
+  auto it = shared.find(key);
+  if (it != shared.end())
+    if (AudioClipPtr clip = it->second.lock()) return clip;
+  AudioClipPtr clip = DecodeResource(store, path, rate);
+  if (clip) shared.insert_or_assign(std::move(key), clip);
   return clip;
 }
 

@@ -12,7 +12,11 @@ namespace tl {
 // extension ("Localization/DATA", "Fonts/ZB_F", "Audio/EN/0/a").
 class ResourceStore {
  public:
+  ResourceStore();
   virtual ~ResourceStore() = default;
+  // Unique to this store for the life of the process (never reused, unlike its address), so
+  // what is made from its files can be shared under it.
+  uint64_t serial() const { return m_serial; }
   // A text resource; none when no file of a text kind exists at the path.
   virtual std::optional<std::string> LoadText(std::string_view path) = 0;
   // The bytes of the first file found at the path with one of the extensions, in order
@@ -20,6 +24,9 @@ class ResourceStore {
   virtual std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path,
                                                         const std::vector<std::string>& extensions,
                                                         std::string* foundName = nullptr) = 0;
+
+ private:
+  uint64_t m_serial;
 };
 
 // Resources read from a folder on disk: the assets tree next to the executable or the folder

@@ -286,6 +286,31 @@ TEST_F(AudioClipLoaderTest, FindsOggBeforeWavAndNamesTheClipAfterTheFile) {
   EXPECT_NEAR(both->length(), asFile->length(), 1e-3f);
 }
 
+// A clip that several parts name is decoded once and shared while it is held; the same path
+// under another assets folder is that folder's own clip.
+TEST_F(AudioClipLoaderTest, AClipNamedTwiceIsSharedWithinOneAssetsFolder) {
+  AudioClipPtr first = LoadAudioClip("Audio/EN/good");
+  AudioClipPtr second = LoadAudioClip("Audio/EN/good");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first.get(), second.get());
+
+  const std::string otherRoot = MakeTempFolder("traceling-audio-other");
+  std::filesystem::create_directories(otherRoot + "/Audio/EN");
+  const Bytes longer = MakeWav({1, 16, 1}, std::vector<double>(800, 0.25));
+  std::ofstream(otherRoot + "/Audio/EN/good.wav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(longer.data()), long(longer.size()));
+  {
+    HeadlessPlatform other(otherRoot);
+    other.Install();
+    AudioClipPtr there = LoadAudioClip("Audio/EN/good");
+    ASSERT_TRUE(there);
+    EXPECT_NEAR(there->length(), 0.1f, 1e-3f);
+    EXPECT_LT(first->length(), 0.01f);
+    other.Uninstall();
+  }
+  std::filesystem::remove_all(otherRoot);
+}
+
 TEST_F(AudioClipLoaderTest, MissingClipIsNoneQuietlyAndBrokenOnesAreLoggedByFile) {
   LogCapture log;
   EXPECT_FALSE(LoadAudioClip("Audio/EN/absent"));
