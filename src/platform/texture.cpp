@@ -32,18 +32,21 @@ Texture::Texture(int width, int height) {
 void Texture::Resize(int width, int height) {
   m_width = std::max(0, width);
   m_height = std::max(0, height);
+  m_pending.clear();
   m_pixels.assign(size_t(m_width) * size_t(m_height) * 4, 0);
   m_pixelsReleased = false;
   MarkChanged();
 }
 
 void Texture::ReleasePixels() const {
+  std::vector<uint8_t>().swap(m_pending);
   std::vector<uint8_t>().swap(m_pixels);
   m_pixelsReleased = true;
 }
 
 Rgba Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= m_width || y >= m_height || m_pixelsReleased) return Rgba::clear();
+  DecodeIfPending();
   const uint8_t* p = &m_pixels[(size_t(y) * size_t(m_width) + size_t(x)) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
@@ -77,40 +80,68 @@ std::string PngChunkFault(const std::vector<uint8_t>& b) {
 
 }  // namespace
 
+namespace {
+
+// Why the bytes cannot be a picture before any pixel is decoded, or "" when they may be; the
+// picture's size from its header goes to width and height when the header can be read.
+std::string RefusalOf(const std::vector<uint8_t>& bytes, int* width, int* height) {
+  if (bytes.size() > size_t(INT32_MAX)) return "it is larger than 2 GB";
+  if (!IsPng(bytes)) return "it is not a PNG file";
+  if (std::string fault = PngChunkFault(bytes); !fault.empty()) return fault;
+  int channels = 0;
+  *width = *height = 0;
+  // A header may claim any size: refuse what no texture could hold before decoding it.
+  if (stbi_info_from_memory(bytes.data(), int(bytes.size()), width, height, &channels) &&
+      (*width > Texture::kMaxSide || *height > Texture::kMaxSide))
+    return "it is " + std::to_string(*width) + "x" + std::to_string(*height) +
+           " pixels, more than " + std::to_string(Texture::kMaxSide) + " on a side";
+  return {};
+}
+
+// The RGBA pixels of bytes that RefusalOf let through, rows from the top, and their size;
+// false with the decoder's reason.
+bool DecodePixels(const std::vector<uint8_t>& bytes, int* width, int* height,
+                  std::vector<uint8_t>* pixels, std::string* reason) {
+  int channels = 0;
+  stbi_uc* data =
+      stbi_load_from_memory(bytes.data(), int(bytes.size()), width, height, &channels, 4);
+  if (!data) {
+    *reason = stbi_failure_reason();
+    return false;
+  }
+  pixels->assign(data, data + size_t(*width) * size_t(*height) * 4);
+  stbi_image_free(data);
+  return true;
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> Texture::Decode(const std::vector<uint8_t>& bytes,
                                          const std::string& name) {
-  if (bytes.size() > size_t(INT32_MAX)) {
-    Log::Error("Cannot decode the image %s: it is larger than 2 GB", name.c_str());
-    return nullptr;
-  }
-  if (!IsPng(bytes)) {
-    Log::Error("Cannot decode the image %s: it is not a PNG file", name.c_str());
-    return nullptr;
-  }
-  if (std::string fault = PngChunkFault(bytes); !fault.empty()) {
-    Log::Error("Cannot decode the image %s: %s", name.c_str(), fault.c_str());
-    return nullptr;
-  }
-  int w = 0, h = 0, channels = 0;
-  // A header may claim any size: refuse what no texture could hold before decoding it.
-  if (stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) &&
-      (w > kMaxSide || h > kMaxSide)) {
-    Log::Error("Cannot decode the image %s: it is %dx%d pixels, more than %d on a side",
-               name.c_str(), w, h, kMaxSide);
-    return nullptr;
-  }
-  stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
-  if (!data) {
-    Log::Error("Cannot decode the image %s: %s", name.c_str(), stbi_failure_reason());
-    return nullptr;
-  }
+  int w = 0, h = 0;
+  std::string reason = RefusalOf(bytes, &w, &h);
   auto t = std::make_shared<Texture>();
-  t->m_width = w;
-  t->m_height = h;
-  t->m_pixels.assign(data, data + size_t(w) * size_t(h) * 4);
-  t->m_name = name;
-  stbi_image_free(data);
-  return t;
+  if (reason.empty() && DecodePixels(bytes, &w, &h, &t->m_pixels, &reason)) {
+    t->m_width = w;
+    t->m_height = h;
+    t->m_name = name;
+    return t;
+  }
+  Log::Error("Cannot decode the image %s: %s", name.c_str(), reason.c_str());
+  return nullptr;
+}
+
+void Texture::DecodePending() const {
+  std::vector<uint8_t> bytes;
+  bytes.swap(m_pending);
+  std::string reason;
+  int w = 0, h = 0;
+  if (DecodePixels(bytes, &w, &h, &m_pixels, &reason)) {
+    if (w == m_width && h == m_height) return;
+    reason = "its pixels are not the size its header gives";
+  }
+  Log::Error("Cannot decode the image %s: %s", m_name.c_str(), reason.c_str());
+  m_pixels.assign(size_t(m_width) * size_t(m_height) * 4, 0);
 }
 
 std::shared_ptr<Texture> Texture::LoadResource(std::string_view path) {
@@ -122,8 +153,19 @@ std::shared_ptr<Texture> Texture::LoadResource(std::string_view path) {
   std::string found;
   auto bytes = Platform::Get().resources->LoadBytes(path, {".png"}, &found);
   if (!bytes) return nullptr;
-  auto t = Decode(*bytes, found);
-  if (!t) return nullptr;
+  int w = 0, h = 0;
+  std::shared_ptr<Texture> t;
+  if (RefusalOf(*bytes, &w, &h).empty() && w > 0 && h > 0) {
+    // Sized from the header; the pixels wait until a backend or reader asks for them.
+    t = std::make_shared<Texture>();
+    t->m_width = w;
+    t->m_height = h;
+    t->m_pending = std::move(*bytes);
+  } else {
+    // Decoding it now names why it is refused.
+    t = Decode(*bytes, found);
+    if (!t) return nullptr;
+  }
   t->m_name = std::string(path);
   t->pixelsOnlyForUpload = true;
   cache[std::string(path)] = t;
@@ -132,6 +174,7 @@ std::shared_ptr<Texture> Texture::LoadResource(std::string_view path) {
 
 bool Texture::WritePng(const std::string& path) const {
   if (m_width <= 0 || m_height <= 0 || m_pixelsReleased) return false;
+  DecodeIfPending();
   return stbi_write_png(path.c_str(), m_width, m_height, 4, m_pixels.data(), m_width * 4) != 0;
 }
 

@@ -19,8 +19,15 @@ class Texture {
 
   int width() const { return m_width; }
   int height() const { return m_height; }
-  std::vector<uint8_t>& pixels() { return m_pixels; }
-  const std::vector<uint8_t>& pixels() const { return m_pixels; }
+  // A picture from the assets is decoded here, when its pixels are first asked for.
+  std::vector<uint8_t>& pixels() {
+    DecodeIfPending();
+    return m_pixels;
+  }
+  const std::vector<uint8_t>& pixels() const {
+    DecodeIfPending();
+    return m_pixels;
+  }
   void Resize(int width, int height);
   // Call after editing the pixels so the backend uploads them again.
   void MarkChanged() { ++m_version; }
@@ -38,7 +45,9 @@ class Texture {
   void ReleasePixels() const;
   bool pixelsReleased() const { return m_pixelsReleased; }
 
-  // A PNG of the resource store, shared by everyone who asks for the same path.
+  // A PNG of the resource store, shared by everyone who asks for the same path. Its size comes
+  // from its header at once; its pixels are decoded when first asked for (a picture that then
+  // fails to decode is logged and left clear).
   static std::shared_ptr<Texture> LoadResource(std::string_view path);
   // The largest side of a picture that is decoded (what every GL ES 3 device can hold, and
   // twice the app's largest art).
@@ -49,6 +58,8 @@ class Texture {
                                          const std::string& name);
   // False when it cannot be written or the pixels are released.
   bool WritePng(const std::string& path) const;
+  // The picture's file is still waiting to be decoded.
+  bool decodePending() const { return !m_pending.empty(); }
 
   mutable std::unique_ptr<GpuResource> gpu;
   mutable uint64_t gpuVersion = ~0ull;
@@ -58,6 +69,13 @@ class Texture {
   // Mutable only so that the backend can free them after upload (ReleasePixels).
   mutable std::vector<uint8_t> m_pixels;
   mutable bool m_pixelsReleased = false;  // the pixels are gone: the GPU holds the only copy
+  // The PNG file whose pixels these will be, checked and sized already; empty once decoded
+  // (or for a texture made in memory). While it is not empty m_pixels is empty.
+  mutable std::vector<uint8_t> m_pending;
+  void DecodeIfPending() const {
+    if (!m_pending.empty()) DecodePending();
+  }
+  void DecodePending() const;
   std::string m_name;
   uint64_t m_version = 0;
 };

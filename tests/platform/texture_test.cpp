@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/headless/headless_platform.h"
 #include "platform/log.h"
 #include "platform/texture.h"
 #include "support/paths.h"
@@ -147,6 +148,56 @@ TEST(TextureTest, HostileHeadersAreRefusedWithTheReason) {
         << line;
     EXPECT_NE(line.find(c.reason), std::string::npos) << line;
   }
+}
+
+// A picture of the assets is sized from its header when it is loaded and decoded only when its
+// pixels are first asked for. One whose picture data turns out damaged is logged by name then
+// and reads as clear; one that is no picture at all is still refused at load.
+TEST(TextureTest, PicturesOfTheAssetsAreDecodedWhenTheirPixelsAreFirstAskedFor) {
+  const std::string root = MakeTempFolder("traceling-texture");
+  std::filesystem::create_directories(root + "/Art");
+  Texture t(5, 3);
+  for (size_t i = 0; i < t.pixels().size(); ++i) t.pixels()[i] = uint8_t(i * 7 + 1);
+  ASSERT_TRUE(t.WritePng(root + "/Art/lazy_good.png"));
+  std::vector<uint8_t> damaged = ReadAll(root + "/Art/lazy_good.png");
+  // The picture data chunk follows the 33 bytes of signature and header; its zlib header,
+  // 8 bytes in, made impossible.
+  ASSERT_EQ(std::string(damaged.begin() + 37, damaged.begin() + 41), "IDAT");
+  damaged[41] = 0xff;
+  damaged[42] = 0xff;
+  auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(root + "/Art/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+  };
+  write("lazy_damaged.png", damaged);
+  write("lazy_text.png", {'n', 'o', 't', ' ', 'a', ' ', 'P', 'N', 'G'});
+  {
+    HeadlessPlatform platform(root);
+    platform.Install();
+    LogCapture log;
+    auto good = Texture::LoadResource("Art/lazy_good");
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->width(), 5);
+    EXPECT_EQ(good->height(), 3);
+    EXPECT_TRUE(good->decodePending());
+    EXPECT_EQ(Texture::LoadResource("Art/lazy_good"), good);
+    const Texture& shown = *good;
+    EXPECT_EQ(shown.pixels(), t.pixels());
+    EXPECT_FALSE(good->decodePending());
+
+    auto bad = Texture::LoadResource("Art/lazy_damaged");
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(log.CountOf(LogType::Error), 0);
+    EXPECT_EQ(bad->GetPixel(0, 0).a, 0.0f);
+    EXPECT_EQ(bad->pixels(), std::vector<uint8_t>(5 * 3 * 4, 0));
+    EXPECT_EQ(log.CountOf(LogType::Error), 1);
+    EXPECT_TRUE(log.Contains("Cannot decode the image Art/lazy_damaged: "));
+
+    EXPECT_FALSE(Texture::LoadResource("Art/lazy_text"));
+    EXPECT_TRUE(log.Contains("lazy_text.png: it is not a PNG file"));
+    platform.Uninstall();
+  }
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
