@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/log.h"
+#include "platform/texture_levels.h"
 
 namespace tl {
 
@@ -333,65 +334,20 @@ bool GlRenderer::Uploadable(const Texture& t) {
     t.gpu.reset();
     t.gpuVersion = ~0ull;
   }
-  const bool uploaded = t.gpu && static_cast<GlTexture&>(*t.gpu).texture &&
-                        t.gpuVersion == t.version();
+  const bool uploaded =
+      t.gpu && static_cast<GlTexture&>(*t.gpu).texture && t.gpuVersion == t.version();
   return t.width() > 0 && t.height() > 0 &&
          (uploaded || t.pixels().size() >= size_t(t.width()) * size_t(t.height()) * 4);
 }
 
-namespace {
-
-// Rows from the bottom (texture coordinate v grows upwards) and premultiplied, so that
-// filtering never bleeds the colour of transparent texels.
-void FlipPremultiplied(const uint8_t* src, int w, int h, uint8_t* dst) {
-  const size_t row = size_t(w) * 4;
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* s = src + size_t(h - 1 - y) * row;
-    uint8_t* d = dst + size_t(y) * row;
-    for (size_t x = 0; x < row; x += 4) {
-      unsigned a = s[x + 3];
-      d[x] = uint8_t((s[x] * a + 127) / 255);
-      d[x + 1] = uint8_t((s[x + 1] * a + 127) / 255);
-      d[x + 2] = uint8_t((s[x + 2] * a + 127) / 255);
-      d[x + 3] = uint8_t(a);
-    }
-  }
-}
-
-// The next mipmap level over the first pixels of the same buffer: each texel the mean of
-// two by two (an odd last row or column counts twice). Every texel is written at or before
-// where the ones it is made from are, so the buffer can be halved in place.
-void HalveInPlace(uint8_t* px, int w, int h, int w2, int h2) {
-  for (int y = 0; y < h2; ++y) {
-    const uint8_t* r0 = px + size_t(std::min(2 * y, h - 1)) * size_t(w) * 4;
-    const uint8_t* r1 = px + size_t(std::min(2 * y + 1, h - 1)) * size_t(w) * 4;
-    uint8_t* d = px + size_t(y) * size_t(w2) * 4;
-    for (int x = 0; x < w2; ++x) {
-      const size_t a = size_t(std::min(2 * x, w - 1)) * 4, b = size_t(std::min(2 * x + 1, w - 1)) * 4;
-      for (int k = 0; k < 4; ++k)
-        d[size_t(x) * 4 + size_t(k)] =
-            uint8_t((r0[a + size_t(k)] + r0[b + size_t(k)] + r1[a + size_t(k)] + r1[b + size_t(k)] + 2) / 4);
-    }
-  }
-}
-
-}  // namespace
-
 void GlRenderer::UploadLevels(const Texture& t) {
   // The mipmaps are made here rather than by glGenerateMipmap: a software driver compiles a
   // blit shader for that on its first use, which would be most of the first frame.
-  int w = t.width(), h = t.height();
-  m_staging.resize(size_t(w) * size_t(h) * 4);
-  FlipPremultiplied(t.pixels().data(), w, h, m_staging.data());
-  for (int level = 0;; ++level) {
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 m_staging.data());
-    if (w == 1 && h == 1) break;
-    const int w2 = std::max(1, w / 2), h2 = std::max(1, h / 2);
-    HalveInPlace(m_staging.data(), w, h, w2, h2);
-    w = w2;
-    h = h2;
-  }
+  TextureLevels::Make(t.pixels().data(), t.width(), t.height(), m_staging,
+                      [](int level, int w, int h, const uint8_t* px) {
+                        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA,
+                                     GL_UNSIGNED_BYTE, px);
+                      });
 }
 
 void GlRenderer::BindTexture(const Texture* t) {
