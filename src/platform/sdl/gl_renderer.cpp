@@ -162,7 +162,8 @@ double Seconds() {
 }  // namespace
 
 struct GlRenderer::Program {
-  std::string name;
+  std::string name;            // the first shader name it was built for
+  const char* body = nullptr;  // its fragment shader's body: names that share a body share it
   GLuint id = 0;
   GLint mvp = -1, color = -1, texture = -1, edge = -1;
   GLint uvRatio = -1, lightU = -1, lightV = -1, lightR = -1, lightI = -1;
@@ -227,21 +228,24 @@ void GlRenderer::setTargetSamples(int samples) {
 }
 
 GlRenderer::Program* GlRenderer::ProgramFor(const std::string& shader) {
-  for (auto& p : m_programs)
-    if (p->name == shader) return p->id ? p.get() : m_fallback;
+  const ShaderSource* source = nullptr;
   for (const ShaderSource& src : kSources)
-    if (shader == src.name) {
-      std::string error;
-      if (Program* p = Build(src.name, src.body, &error)) return p;
-      Log::Error("%s; drawing with the default shader", error.c_str());
-      return m_fallback;
-    }
+    if (shader == src.name) source = &src;
+  if (!source) return m_fallback;
+  // Names that draw alike share one program, so a software driver builds its pipeline
+  // variants once for all of them.
+  for (auto& p : m_programs)
+    if (p->body == source->body) return p->id ? p.get() : m_fallback;
+  std::string error;
+  if (Program* p = Build(source->name, source->body, &error)) return p;
+  Log::Error("%s; drawing with the default shader", error.c_str());
   return m_fallback;
 }
 
 GlRenderer::Program* GlRenderer::Build(const char* name, const char* body, std::string* error) {
   auto p = std::make_unique<Program>();
   p->name = name;
+  p->body = body;
   Program* built = p.get();
   // A program that fails stays in the list without an id, so it is not tried again.
   m_programs.push_back(std::move(p));
