@@ -178,6 +178,9 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
+#ifndef __EMSCRIPTEN__
+  if (m_frameFence) glDeleteSync(static_cast<GLsync>(m_frameFence));
+#endif
   m_backdrop.Clear();
   m_programs.clear();
   if (m_vertexShader) glDeleteShader(m_vertexShader);
@@ -598,6 +601,7 @@ void GlRenderer::Present() {
     swap();
     lastSwapSeconds = Seconds() - t0;
   }
+  if (!measureGpu) WaitForFrameBefore();
   // The first frame is on the screen: what later screens draw with can wait no longer.
   if (!m_remainingBuilt) BuildRemainingPrograms();
   // The staging buffer lives as long as the uploads and read-backs of a frame; a large one
@@ -610,6 +614,20 @@ void GlRenderer::Present() {
   m_frame = FrameStats();
   m_screenDrawn = false;
   m_backdropDone = false;
+}
+
+void GlRenderer::WaitForFrameBefore() {
+#ifndef __EMSCRIPTEN__
+  // Nothing else waits for the driver: a software one (on an offscreen surface above all) would
+  // take frame after frame into its queue, each holding its own buffers, and memory would
+  // climb. One frame may be in flight while the next is made, no more.
+  if (m_frameFence) {
+    GLsync before = static_cast<GLsync>(m_frameFence);
+    glClientWaitSync(before, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+    glDeleteSync(before);
+  }
+  m_frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 }  // namespace tl

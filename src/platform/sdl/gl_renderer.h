@@ -83,6 +83,9 @@ class GlRenderer : public Renderer {
   // The texture can be bound: it has pixels to upload, or its upload is current.
   static bool Uploadable(const Texture& texture);
   void UploadMesh(const Mesh& mesh);
+  // Waits until the frame before the one just shown is drawn, then marks this one (not in the
+  // browser, which paces frames itself).
+  void WaitForFrameBefore();
   // Draws the screen view's clear and leading opaque draws, or copies them from the frame
   // before; returns how many draws that took care of.
   size_t DrawBackdrop(const tl::RenderView& view, std::span<const DrawCommand* const> draws, int w,
@@ -90,7 +93,7 @@ class GlRenderer : public Renderer {
 
   std::vector<std::unique_ptr<Program>> m_programs;
   Program* m_fallback = nullptr;
-  unsigned m_vertexShader = 0;   // every program's, kept to link those built later
+  unsigned m_vertexShader = 0;    // every program's, kept to link those built later
   bool m_remainingBuilt = false;  // every known shader has been built (or tried)
   unsigned m_white = 0;
   // Rows flipped and premultiplied for an upload, or read back; between frames it holds at
@@ -106,6 +109,11 @@ class GlRenderer : public Renderer {
   int m_targetSamples = 1;
   int m_maxSamples = 1;
   std::string m_rendererName;
+  // The GLsync marking the end of the frame last shown; none before the first.
+  void* m_frameFence = nullptr;
+  // How long a frame is waited for at most: a driver that never signals costs a slow frame,
+  // not a hang.
+  static constexpr uint64_t kFrameWaitNs = 500'000'000;
 };
 
 }  // namespace tl
