@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/mini_game.h"
 #include "platform/fields.h"
 #include "platform/material.h"
 #include "platform/object.h"
@@ -84,6 +85,8 @@ struct LetterProgressionLevel {
   std::vector<TraceAnimParams> m_traceAnimations{TraceAnimParams()};
   std::vector<MeshRecordAnimParams> m_meshRecordAnimations{MeshRecordAnimParams()};
   std::vector<SpriteRecordAnimParams> m_spriteRecordAnimations{SpriteRecordAnimParams()};
+  // The games that may follow an exercise at this level.
+  std::vector<Ref<MiniGame>> m_miniGames;
 
   template <class V>
   void VisitFields(V& v) {
@@ -98,6 +101,7 @@ struct LetterProgressionLevel {
     v.config("m_traceAnimations", m_traceAnimations);
     v.config("m_meshRecordAnimations", m_meshRecordAnimations);
     v.config("m_spriteRecordAnimations", m_spriteRecordAnimations);
+    v.config("m_miniGames", m_miniGames);
   }
 };
 
