@@ -26,7 +26,8 @@ const char* const kUsage =
     "  --screenshot FILE  write the last frame as a PNG file\n"
     "  --glyph ID         open the app on the exercise of this glyph, an id of the glyph\n"
     "                     sets such as A_41, b_62 or 3_33 (default: the main menu)\n"
-    "  --screen NAME      open the app on this screen, by its name or short name\n"
+    "  --screen NAME      open the app on this screen, by its name or short name, or on this\n"
+    "                     mini-game (with --glyph as the glyph to hunt)\n"
     "                     (MainMenu, Exercise, ...)\n"
     "  --input-script FILE\n"
     "                     play a finger from a JSON script, one sample a frame; the script's\n"
@@ -160,8 +161,6 @@ const FlagOption* FindFlagOption(std::string_view name) {
 std::string Conflict(const AppOptions& o) {
   if (o.headless && !o.screenshot.empty())
     return "--headless draws nothing; use --offscreen for screenshots";
-  if (!o.glyph.empty() && !o.screen.empty())
-    return "--glyph opens the exercise; give --glyph or --screen, not both";
   return {};
 }
 

@@ -4,6 +4,7 @@
 #include "app/scene_screen.h"
 #include "exercise/exercise_player.h"
 #include "exercise/exercise_report.h"
+#include "minigames/mini_game_screen.h"
 #include "platform/camera.h"
 #include "platform/node.h"
 
@@ -40,7 +41,25 @@ bool ScriptedRun::OpenOnGlyph(std::string* error) {
   return true;
 }
 
+// The first behaviour of type T anywhere in the scene, inactive nodes included, on a node of
+// that name (any name when empty).
+template <class T>
+T* FindInScene(Scene& scene, const std::string& name) {
+  std::vector<T*> found;
+  for (int i = 0; i < scene.rootCount(); ++i)
+    scene.root(i)->GetBehavioursInChildren<T>(found, true);
+  for (T* t : found)
+    if (name.empty() || t->node()->name() == name) return t;
+  return nullptr;
+}
+
 bool ScriptedRun::OpenOnScreen(Scene& scene, std::string* error) {
+  if (MiniGame* game = FindInScene<MiniGame>(scene, m_screen))
+    return OpenOnMiniGame(scene, *game, error);
+  if (!m_glyph.empty()) {
+    *error = "--glyph opens the exercise or a mini-game; \"" + m_screen + "\" is neither";
+    return false;
+  }
   SceneController* c = SceneController::instance();
   std::vector<SceneScreen*> screens;
   for (int i = 0; i < scene.rootCount(); ++i)
@@ -52,6 +71,24 @@ bool ScriptedRun::OpenOnScreen(Scene& scene, std::string* error) {
     }
   *error = "--screen \"" + m_screen + "\": no screen of the scene has that name";
   return false;
+}
+
+bool ScriptedRun::OpenOnMiniGame(Scene& scene, MiniGame& game, std::string* error) {
+  SceneController* c = SceneController::instance();
+  MiniGameScreen* screen = FindInScene<MiniGameScreen>(scene, {});
+  if (!c || !screen) {
+    *error = "--screen \"" + m_screen + "\": the scene has no mini-game screen";
+    return false;
+  }
+  // As the exercise hands a game over: afterwards it opens again on the glyph.
+  screen->m_miniGame = &game;
+  if (m_player) {
+    screen->m_nextScreen = m_player;
+    screen->m_glyphId = m_player->m_letterId;
+  }
+  if (!m_glyph.empty()) screen->m_glyphId = m_glyph;
+  c->m_currentScreen = screen;
+  return true;
 }
 
 bool ScriptedRun::NextTouch(TouchSample& sample) {

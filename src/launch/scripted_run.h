@@ -9,6 +9,7 @@
 namespace tl {
 
 class ExercisePlayer;
+class MiniGame;
 class Scene;
 
 // What a run does besides showing the app, alike with and without a window: the glyph the
@@ -17,14 +18,17 @@ class Scene;
 class ScriptedRun : public TouchFeed {
  public:
   ScriptedRun(std::string glyph, std::string reportPath, std::string screen = {})
-      : m_glyph(std::move(glyph)), m_reportPath(std::move(reportPath)), m_screen(std::move(screen)) {}
+      : m_glyph(std::move(glyph)),
+        m_reportPath(std::move(reportPath)),
+        m_screen(std::move(screen)) {}
 
   // Reads the script at path (none when it is empty); false with the reason.
   bool LoadScript(const std::string& path, std::string* error);
   // After the scene has loaded and before its first frame: finds the exercise and opens the app
-  // on it at the glyph asked for, or on the screen asked for by its name or short name. False
-  // with the reason when there is no exercise for the glyph, the glyph is in none of the sets
-  // or no screen has the name.
+  // on it at the glyph asked for, or on the screen asked for by its name or short name, or on
+  // the mini-game of that name hunting the glyph. False with the reason when there is no
+  // exercise for the glyph, the glyph is in none of the sets, no screen or game has the name,
+  // or a glyph is asked for on a screen other than the exercise or a game.
   bool Attach(Scene& scene, std::string* error);
   // The script's next sample, placed on the exercise's glyph as it is now.
   bool NextTouch(TouchSample& sample) override;
@@ -44,6 +48,7 @@ class ScriptedRun : public TouchFeed {
  private:
   bool OpenOnGlyph(std::string* error);
   bool OpenOnScreen(Scene& scene, std::string* error);
+  bool OpenOnMiniGame(Scene& scene, MiniGame& game, std::string* error);
 
   std::string m_glyph, m_reportPath, m_screen;  // empty: not asked for
   std::string m_scriptError;

@@ -39,3 +39,15 @@ done
 
 # A control is pressed.
 "$sox" -n "${fmt[@]}" "$out/click.wav" synth 0.035 sine 1600 fade 0.002 0.035 0.03 norm -14
+
+# A balloon pops: a short bright burst of noise.
+"$sox" -n "${fmt[@]}" "$out/pop.wav" synth 0.08 whitenoise highpass 900 fade 0.001 0.08 0.06 norm -9
+
+# A ball is caught: a springy rising boing.
+"$sox" -n "${fmt[@]}" "$out/boing.wav" synth 0.25 sine 300-900 tremolo 18 40 fade 0.005 0.25 0.12 norm -11
+
+# The hammer lands on a drum: a round low bonk.
+"$sox" -n "${fmt[@]}" "$out/bonk.wav" synth 0.18 sine 180-90 fade 0.002 0.18 0.14 norm -8
+
+# An object pops up: a soft quick whoosh.
+"$sox" -n "${fmt[@]}" "$out/appear.wav" synth 0.14 pinknoise band 1800 900 fade 0.04 0.14 0.08 norm -20
