@@ -8,7 +8,9 @@
 
 #include "app/scene_controller.h"
 #include "input/touch_input.h"
+#include "minigames/ball_animation.h"
 #include "minigames/hit_the_glyph.h"
+#include "minigames/squash_mini_game.h"
 #include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/headless/headless_platform.h"
@@ -99,6 +101,47 @@ struct MiniGameWorld {
  private:
   SceneController* m_controller = nullptr;
 };
+
+// A squash game with `count` balls in play in a grid, rolling and bumping into each other, each
+// with its spawn sparkle emitting; no more spawns. The balls belong to the world's pools.
+inline SquashMiniGame* SquashField(MiniGameWorld& world, int count) {
+  auto* game = world.scene.CreateRoot("Squash", false)->AddBehaviour<SquashMiniGame>();
+  auto* tmpl = world.Template<BallAnimation>("Ball", {"Spawn FX", "Success FX"});
+  tmpl->node()->setLocalScale({0.6f, 0.6f, 1});
+  // The sparkle keeps emitting, so every frame moves particles too.
+  tmpl->FindObject("Spawn FX")->GetBehaviour<ParticleEffect>()->m_loop = true;
+  game->m_BallTemplates.push_back(tmpl);
+  game->m_glyphId = "T";
+  game->m_maxPlayTime = 1e9f;
+  game->Begin();
+  game->m_glyphSprites.assign(game->m_glyphIds.size(), UnitPicture());
+  game->m_spawnTime = 1e9f;
+  game->UpdateCameraRect();
+  Random& rng = *world.platform.random;
+  for (int i = 0; i < count; ++i) {
+    auto* b = static_cast<BallAnimation*>(InstancePool<GlyphObjectAnimation>::Get(tmpl));
+    b->m_template = tmpl;
+    b->m_miniGame = game;
+    b->m_id = i % 3 ? "O" : "T";
+    b->m_onFinished = [game](GlyphObjectAnimation* o) { game->OnObjectFinished(o); };
+    b->node()->setLocalPosition({float(i % 4) * 1.4f - 2.1f, float(i / 4) * 1.4f - 2.5f, 0});
+    b->m_velocity = {rng.Range(-2.0f, 2.0f), rng.Range(-2.0f, 2.0f), 0};
+    b->m_rollSpeed = rng.Range(-90.0f, 90.0f);
+    b->m_spawnedBalls = &game->m_spawnedGlyphs;
+    b->node()->SetActive(true);
+    game->m_spawnedGlyphs.push_back(b);
+  }
+  return game;
+}
+
+// Sends balls that sink to the bottom back up, so a field stays full for as long as a
+// measurement runs (squash balls have no floor).
+inline void KeepInField(HitTheGlyph& game) {
+  for (const auto& ref : game.m_spawnedGlyphs)
+    if (auto* b = dynamic_cast<BallAnimation*>(ref.get()))
+      if (b->node()->localPosition().y < game.m_camRect.yMin() + 1 && b->m_velocity.y < 0)
+        b->m_velocity.y = -b->m_velocity.y;
+}
 
 // Glyph ids "G0".."Gn-1".
 inline std::vector<std::string> GlyphIds(int n) {
