@@ -237,6 +237,7 @@ class StrokeLayer {
   FingerStep AcceptTouch(const TouchInfo& touch, float dt);
   void FollowFinger(FingerStep& step, const TouchInfo& touch, const Node* node, float dt);
   void JudgeStrokeEnd(FingerStep& step, const TouchInfo& touch);
+  bool NearerALaterStart(const FingerStep& step) const;
   bool NearTheEnd(const FingerStep& step) const;
   bool RunsOnInto(const Stroke& next, const FingerStep& step) const;
   void KeepTrace(const FingerStep& step);

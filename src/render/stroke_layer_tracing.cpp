@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "audio/sound_player.h"
 #include "input/touch_input.h"
@@ -30,6 +31,9 @@ constexpr float kMinRecordStep = 0.0001f;
 constexpr float kJoinedSqr = 0.001f;
 // Tangents meeting at a dot product this low or lower make a sharp corner.
 constexpr float kSharpCornerDot = 0.7f;
+// A finger at a stroke's start that is nearer a later stroke's start by more than this share
+// of half the band is taken as tracing that later stroke.
+constexpr float kLaterStartMargin = 0.5f;
 // The head must be this far along the last segment for the easy end tests.
 constexpr float kEndReachT = 0.66f;
 // A stroke without velocity here (a dot) gets no start checkpoint and no guide pause.
@@ -249,8 +253,13 @@ void StrokeLayer::FollowFinger(FingerStep& step, const TouchInfo& touch, const N
   step.motion = step.finger - step.prevFinger;
   const bool wasAtStart = animEndPos == AnimationPos(0, 0);
 
-  step.dist = FindClosestPoint(curves, animEndPos, step.finger, step.maxDist, P.m_ForwardSpeed * dt,
-                               kSearchStep, !m_advancing);
+  // A finger that sets off much nearer a later stroke's start than this one's is tracing that
+  // stroke: this stroke's head stays and the finger counts as off its path.
+  if (wasAtStart && !m_advancing && NearerALaterStart(step))
+    step.dist = std::numeric_limits<float>::infinity();
+  else
+    step.dist = FindClosestPoint(curves, animEndPos, step.finger, step.maxDist,
+                                 P.m_ForwardSpeed * dt, kSearchStep, !m_advancing);
   step.onPath = PositionAt(curves, animEndPos);
   step.tangent = TangentAt(curves, animEndPos);
 
@@ -296,12 +305,30 @@ void StrokeLayer::JudgeStrokeEnd(FingerStep& step, const TouchInfo& touch) {
   }
 }
 
+bool StrokeLayer::NearerALaterStart(const FingerStep& step) const {
+  const Letter* letter = m_stroke->letter();
+  if (!letter) return false;
+  const float own = Dist2D(step.finger, m_stroke->GetStartPos());
+  bool later = false;
+  for (const auto& s : letter->m_strokeList) {
+    if (s.get() == m_stroke) {
+      later = true;
+    } else if (later && !s->curves().empty() &&
+               own - Dist2D(step.finger, s->GetStartPos()) > step.maxDist * kLaterStartMargin) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool StrokeLayer::NearTheEnd(const FingerStep& step) const {
   const LayerInfo::InputAnimatedParams& P = m_layerInfo->m_inputAnimatedParams;
   // A dot at fault is not finished by lifting the finger on it.
   if (animEndPos.n < lastIndex() || (m_fault && m_stroke->IsPoint())) return false;
   const Vec3 E = m_stroke->GetEndPos();
-  const Vec3 X = P.m_EndStrokeType == EndStrokeType::Precise ? step.pen : step.onPath;
+  // A dot's traced head always sits on it, so the finger itself must be lifted on the dot.
+  const bool byFinger = P.m_EndStrokeType == EndStrokeType::Precise || m_stroke->IsPoint();
+  const Vec3 X = byFinger ? step.pen : step.onPath;
   // A dot has no length to advance along: the finger within the band has reached its end. An
   // exact match alone would depend on how the screen rounds the finger's position.
   const bool farEnough = animEndPos.t > kEndReachT || m_stroke->IsPoint();

@@ -328,6 +328,34 @@ TEST_F(TracingTest, AnLShapeIsTracedAroundTheCornerWithoutLifting) {
   EXPECT_EQ(b.front().distToPrev, 0);
 }
 
+// Traced out of turn, a stroke is not taken for the one expected: the lower of two bars for
+// the upper one (both starts within the band), a dot lifted away from the dot expected. In
+// turn, the same glyphs complete.
+TEST_F(TracingTest, AStrokeTracedOutOfTurnIsNotTakenForTheExpectedOne) {
+  const std::vector<std::vector<Vec3>> bars = {{{-1.5f, 0.6f, 0}, {1.5f, 0.6f, 0}},
+                                               {{-1.5f, -0.6f, 0}, {1.5f, -0.6f, 0}}};
+  const std::vector<std::vector<Vec3>> dots = {{{0, 1, 0}}, {{0, -1, 0}}};
+  for (const auto* strokes : {&bars, &dots}) {
+    for (EndStrokeType type :
+         {EndStrokeType::EasyNoFault, EndStrokeType::EasyButFault, EndStrokeType::Precise}) {
+      SCOPED_TRACE(std::string(strokes == &bars ? "bars " : "dots ") + std::to_string(int(type)));
+      LayerInfo t = Tracing();
+      t.m_inputAnimatedParams.m_TouchMaxDist = 2.6f;
+      t.m_inputAnimatedParams.m_EndStrokeType = type;
+      t.m_inputAnimatedParams.m_BackwardSpeed = 0;
+      Letter* swapped = Polylines(*strokes, {t});
+      const auto& s = swapped->m_strokeList;
+      Play(swapped, test::SynthesiseTrace({s[1].get(), s[0].get()}, TraceSettings()), kDt);
+      EXPECT_FALSE(Traced(swapped, 1)->AnimationFinished(true));
+
+      Letter* inTurn = Polylines(*strokes, {t});
+      Play(inTurn, test::SynthesiseTrace(*inTurn, TraceSettings()), kDt);
+      EXPECT_TRUE(Traced(inTurn, 1)->AnimationFinished(true));
+      EXPECT_EQ(inTurn->m_mistakes, 0);
+    }
+  }
+}
+
 TEST_F(TracingTest, AssistPullsTheRecordOntoThePathAndFadesAtTheBandEdge) {
   struct Case {
     float offset;  // of the finger above the path
