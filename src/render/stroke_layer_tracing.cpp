@@ -76,6 +76,15 @@ AnimationPos Between(AnimationPos v, AnimationPos b, float f, int last) {
   return p;
 }
 
+// The end of the probe's segment, where the next one begins, lies within the search's
+// remaining reach of the probe and within the band of the finger.
+bool CornerAhead(const StrokeLayer::CurveList& curves, AnimationPos probe, Vec3 at, Vec3 finger,
+                 float reach, float maxDist) {
+  if (probe.n >= int(curves.size()) - 1) return false;
+  const Vec3 corner = curves[size_t(probe.n)]->GetPosition(1);
+  return Dist2D(at, corner) <= reach && Dist2D(corner, finger) <= maxDist;
+}
+
 void PlayOnce(SoundPlayer* sound, const AudioClipPtr& clip) {
   if (sound && clip) sound->PlaySound(clip, false, true);
 }
@@ -124,10 +133,12 @@ float StrokeLayer::FindClosestPoint(const CurveList& curves, AnimationPos& fromA
     // The path has left the corridor around the straight line from the head to the finger:
     // the head must not jump across a loop to a part that merely lies near the finger.
     if (Dist2D(G, H) > maxDist) break;
-    // Moving away behind the finger ends the search, except at a corner: past it the path may
-    // turn back towards a finger that has already gone round it.
+    // Moving away behind the finger ends the search, except on the way to a corner within
+    // reach and near the finger: past it the path may turn back towards a finger that has
+    // already gone round it (cutting the corner a little).
     const bool atCorner = probe.n != before.n || probe.t >= 1;
-    if (d1 > d0 && tG <= 0 && !atCorner) break;
+    if (d1 > d0 && tG <= 0 && !atCorner && !CornerAhead(curves, probe, B, F, remaining, maxDist))
+      break;
     if (tG > 0 && d1 <= maxDist && d1 <= best) {
       best = d1;
       fromAnimPos = Between(before, probe, tG, last);

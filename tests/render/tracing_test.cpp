@@ -74,6 +74,21 @@ TEST_F(TracingTest, TheSearchFollowsAFingerRoundASharpCorner) {
   EXPECT_NEAR(d, std::hypot(0.05f, 0.05f), 1e-4f);
 }
 
+// A finger that cut the corner of an L by a few hundredths and runs on along the second leg:
+// every point left before the corner lies farther from it than the head, yet the head goes on
+// round the corner, wherever it waits before it.
+TEST_F(TracingTest, TheSearchCarriesOnRoundACornerTheFingerCut) {
+  Letter* l = Polylines({{{0, 1, 0}, {0, 0, 0}, {1, 0, 0}}}, {Tracing()});
+  const auto& curves = l->m_strokeList[0]->curves();
+  for (float t : {0.93f, 0.95f, 0.96f, 0.98f}) {
+    AnimationPos head(0, t);
+    const float d =
+        StrokeLayer::FindClosestPoint(curves, head, {0.12f, 0.03f, 0}, 0.25f, 0.2f, 0.01f, false);
+    EXPECT_EQ(head.n, 1) << "head waiting at " << t;
+    EXPECT_NEAR(d, 0.03f, 1e-3f) << "head waiting at " << t;
+  }
+}
+
 // A touch that begins off the band moves nothing; it is a mistake once the glyph's tracing has
 // started, and EasyNoFault forgives it at a stroke's start.
 TEST_F(TracingTest, AFarTouchMovesNothingAndCountsOnceTracingHasStarted) {
