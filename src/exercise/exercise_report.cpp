@@ -49,13 +49,15 @@ std::string ExerciseReportJson(const ExercisePlayer* player) {
   r["imprecision"] = Short(g ? g->GetTracingImprecision() : 0.0f);
   r["posDeviation"] = Short(g ? g->GetTracingPosDeviation() : 0.0f);
   r["dirDeviation"] = Short(g ? g->GetTracingDirDeviation() : 0.0f);
-  // What the completed trace earned (0 before it ends) and the glyph's progression level now.
+  // What the completed trace earned (0 before it ends), the glyph's progression level now and
+  // the difficulty level it is judged at (capped by that progression).
   std::optional<Score> score;
   if (player) score = player->scoring().lastScore();
   r["stars"] = score ? score->stars : 0;
   r["points"] = score ? score->score : 0;
   const SceneController* c = SceneController::instance();
   r["level"] = c && player ? c->GetLetterProgressionLevel(player->m_letterId) : -1;
+  r["difficulty"] = c && player ? c->GetDifficultyLevelIdx(player->m_letterId) : -1;
   r["screen"] = FrontScreenName();
   r["state"] = FrontScreenState();
   nlohmann::ordered_json ui = nlohmann::ordered_json::array();
