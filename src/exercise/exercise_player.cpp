@@ -91,6 +91,11 @@ void ExercisePlayer::ReleaseGlyph() {
   m_finishTime = 0;
 }
 
+void ExercisePlayer::ReleaseTemplateGlyph() {
+  if (Letter* g = m_templateLetter.get()) SceneController::DestroyGlyph(g);
+  m_templateLetter = nullptr;
+}
+
 void ExercisePlayer::OnEnable() {
   // Shown again after being hidden: the exercise starts over on the same glyph.
   if (started() && !m_letter) StartGlyph(m_letterId);
@@ -98,6 +103,7 @@ void ExercisePlayer::OnEnable() {
 
 void ExercisePlayer::OnDisable() {
   ReleaseGlyph();
+  ReleaseTemplateGlyph();
 }
 
 void ExercisePlayer::SetActive(bool value) {
@@ -115,7 +121,9 @@ std::string ExercisePlayer::GlyphToOpen() const {
   const SceneController* c = SceneController::instance();
   if (!c) return m_letterId;
   const std::vector<std::string>& set = c->glyphSet();
-  if (set.empty() || std::find(set.begin(), set.end(), m_letterId) != set.end()) return m_letterId;
+  if (set.empty() || c->isARewardGlyph(m_letterId) ||
+      std::find(set.begin(), set.end(), m_letterId) != set.end())
+    return m_letterId;
   return set.front();
 }
 
@@ -142,6 +150,9 @@ void ExercisePlayer::CoverScreen(Node* background) const {
 void ExercisePlayer::Update() {
   SceneController* c = SceneController::instance();
   SoundPlayer* sound = c ? c->soundPlayer() : nullptr;
+
+  // The handed-over glyph landed where this screen's own glyph now stands.
+  if (m_letter) ReleaseTemplateGlyph();
 
   // The glyph's voices, one after another.
   if (sound && m_nextVoice < m_glyphVoices.size() && !sound->IsAnyVoicePlaying())

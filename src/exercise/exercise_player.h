@@ -32,6 +32,9 @@ class ExercisePlayer : public SceneScreen {
   std::string m_letterId = "A_41";
   // The template the glyph is taken from; none: the exercise template of the glyph's level.
   Ref<Letter> m_letterModel;
+  // The glyph object the opening board handed over, standing where this screen shows its own
+  // glyph; this screen owns it and gives it back to the pool once its own glyph shows.
+  Ref<Letter> m_templateLetter;
   // Share of the screen's width and height kept clear on every side of the fit area.
   float m_fitAreaInset = 0;
   GlyphAutofitter m_fit;
@@ -41,6 +44,7 @@ class ExercisePlayer : public SceneScreen {
     SceneScreen::VisitFields(v);
     v.config("m_letterId", m_letterId);
     v.config("m_letterModel", m_letterModel);
+    v.state("m_templateLetter", m_templateLetter);
     v.config("m_fitAreaInset", m_fitAreaInset);
     m_fit.VisitFields(v);
     v.state("m_letter", m_letter);
@@ -66,9 +70,11 @@ class ExercisePlayer : public SceneScreen {
 
  private:
   void ReleaseGlyph();
+  void ReleaseTemplateGlyph();
   void OnInputAnimationFinished(Letter* letter, int layer);
   void CoverScreen(Node* background) const;
-  // m_letterId when it is in the controller's current set, else the set's first glyph.
+  // m_letterId when it is in the controller's current set or a reward glyph, else the set's
+  // first glyph.
   std::string GlyphToOpen() const;
 
   Ref<Letter> m_letter;

@@ -56,9 +56,17 @@ class MenuAppTest : public ::testing::Test {
   std::string dir;
 };
 
-TEST_F(MenuAppTest, FromTheMenuACardOpensItsSetWhoseGlyphIsTracedToTheEnd) {
+// Frames in which the finger rests: a board's glyphs fly in, a chosen one flies out.
+void Wait(Json& frames, Json::iterator at, int count) {
+  frames.insert(at, size_t(count), Json{{"phase", "none"}});
+}
+
+TEST_F(MenuAppTest, FromTheMenuACardOpensItsBoardWhoseGlyphIsTracedToTheEnd) {
   Json script = Trace("a_61");
   Json& frames = script["frames"];
+  Wait(frames, frames.begin(), 90);
+  frames.insert(frames.begin(), Json{{"tap", "/Glyphset/Board/a_61"}});
+  Wait(frames, frames.begin(), 120);
   frames.insert(frames.begin(), Json{{"tap", "/MainMenu/Canvas/SafeArea/Sets/abc"}});
   frames.insert(frames.begin(), Json{{"phase", "none"}});
   const std::string path = Write(script);
@@ -70,6 +78,57 @@ TEST_F(MenuAppTest, FromTheMenuACardOpensItsSetWhoseGlyphIsTracedToTheEnd) {
     EXPECT_EQ(j["glyph"], "a_61");
     EXPECT_EQ(j["completed"], true);
     EXPECT_EQ(j["mistakes"], 0);
+  }
+}
+
+// Launch, the capitals' card, A on the board, a clean trace of A, home to the board: the report
+// names the screen in front at each step and the save file keeps A's new points.
+TEST_F(MenuAppTest, AWalkFromTheMenuThroughTheBoardIntoTheExerciseAndBack) {
+  const Json trace = Trace("A_41");
+  Json walk =
+      Json::array({Json{{"phase", "none"}}, Json{{"tap", "/MainMenu/Canvas/SafeArea/Sets/ABC"}}});
+  Wait(walk, walk.end(), 120);
+  const size_t onBoard = walk.size();
+  walk.push_back(Json{{"tap", "/Glyphset/Board/A_41"}});
+  Wait(walk, walk.end(), 90);
+  const size_t inExercise = walk.size();
+  for (const Json& f : trace["frames"]) walk.push_back(f);
+  Wait(walk, walk.end(), 30);
+  walk.push_back(Json{{"tap", "/Exercise/Canvas/SafeArea/Home"}});
+  Wait(walk, walk.end(), 120);
+
+  struct Step {
+    size_t frames;
+    const char* screen;
+  };
+  // Every step headless; the whole walk once more on a tablet on its side.
+  struct Run {
+    const char* mode;
+    Step step;
+  };
+  for (const Run run :
+       {Run{"--headless", {onBoard, "Glyphset"}}, Run{"--headless", {inExercise, "Exercise"}},
+        Run{"--headless", {walk.size(), "Glyphset"}},
+        Run{"--offscreen --size 2048x1536", {walk.size(), "Glyphset"}}}) {
+    const char* mode = run.mode;
+    const Step step = run.step;
+    SCOPED_TRACE(mode);
+    {
+      Json script = trace;
+      script["frames"] = Json(std::vector<Json>(walk.begin(), walk.begin() + long(step.frames)));
+      const std::string data = dir + "/walk";
+      std::filesystem::remove_all(data);
+      std::filesystem::create_directories(data);
+      const Json j = Report(std::string(mode) + " --input-script " + Write(script), data);
+      EXPECT_EQ(j["screen"], step.screen) << step.frames;
+      if (step.frames != walk.size()) continue;
+      const std::string dump = dir + "/dump.json";
+      ASSERT_EQ(std::system(
+                    (test::BinaryDir() + "/savetool dump " + data + "/save.dat > " + dump).c_str()),
+                0);
+      const Json saved = Json::parse(ReadFileText(dump).value_or("{}"));
+      EXPECT_NE(saved.dump().find("\"A_41\""), std::string::npos) << "A's points are saved";
+    }
   }
 }
 

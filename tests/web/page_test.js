@@ -228,9 +228,14 @@ async function runDevice(browser, base, device, options) {
     if (!before || !/^[1-9][0-9]*$/.test(before.firstRunTime))
       fail('no first run time in the progress: ' + JSON.stringify(before));
 
-    // The app opens on the main menu: the child taps the capitals' card, as on a device.
+    // The app opens on the main menu: the child taps the capitals' card, as on a device, and
+    // on the capitals' board, once its glyphs have flown in, the A.
     const cdp = await context.newCDPSession(page);
     await tapNode(page, cdp, '/MainMenu/Canvas/SafeArea/Sets/ABC');
+    await page.waitForFunction(() => traceling.report().screen === 'Glyphset', null,
+                               { timeout: 30000 });
+    await sleep(2500);
+    await tapNode(page, cdp, '/Glyphset/Board/A_41');
     await page.waitForFunction(() => traceling.state().awaitsFinger, null, { timeout: 120000 });
     const awaitsFingerAt = await page.evaluate(() => performance.now());
     await startRecorder(page);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/node.h"
 #include "platform/platform.h"
@@ -231,7 +232,7 @@ std::string EventSystem::TapPoint(const Node* node, Vec2* centre) {
   if (!node) return "no such node";
   if (!node->activeInHierarchy()) return "hidden (inactive)";
   Vec2& c = *centre;
-  if (!ScreenCentre(node, &c)) return "not a UI node (no rectangle)";
+  if (!ScreenCentre(node, &c)) return WorldTapPoint(node, centre);
   const Device* d = Platform::Get().device.get();
   if (d && !RectF(0, 0, float(d->screenWidth()), float(d->screenHeight())).Contains(c))
     return "off the screen";
@@ -249,6 +250,19 @@ std::string EventSystem::TapPoint(const Node* node, Vec2* centre) {
       ownTarget = true;
   if (node->IsChildOf(hit) && !ownTarget) return {};
   return "covered by " + hit->path();
+}
+
+std::string EventSystem::WorldTapPoint(const Node* node, Vec2* centre) {
+  const Camera* view = Camera::main();
+  if (!view) return "not a UI node (no rectangle) and no main view";
+  Vec2& c = *centre;
+  c = view->WorldToScreenPoint(node->position()).xy();
+  const Device* d = Platform::Get().device.get();
+  if (d && !RectF(0, 0, float(d->screenWidth()), float(d->screenHeight())).Contains(c))
+    return "off the screen";
+  // A world object is touched only where no control takes the touch first.
+  if (Node* hit = NodeAt(c)) return "covered by " + hit->path();
+  return {};
 }
 
 void EventSystem::Reset() {

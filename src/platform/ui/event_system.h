@@ -41,8 +41,10 @@ class EventSystem {
   // Why a tap at the node's centre would not reach it (missing rectangle, hidden, covered by
   // another control, off the screen); empty when it would.
   static std::string WhyNotTappable(const Node* node);
-  // The same, and where the tap lands (the node's centre on the screen) when it would.
+  // The same, and where the tap lands (the node's centre on the screen) when it would. A node
+  // of the world (no rectangle) is tapped at its origin as the main view shows it.
   static std::string TapPoint(const Node* node, Vec2* centre);
+  static std::string WorldTapPoint(const Node* node, Vec2* centre);
   // The node's centre on the screen (pixels, origin bottom left); false without a rectangle.
   static bool ScreenCentre(const Node* node, Vec2* out);
 
