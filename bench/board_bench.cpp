@@ -1,7 +1,9 @@
 // The capitals' board of the shipped scene while its 26 glyphs are made and fly in: time per
-// frame, and allocations per frame once the board has been shown before (its glyphs then come
-// back from the pool).
+// frame, and allocations per frame on a showing after the first, while glyphs are still being
+// made (each loads its strokes) and once all of them only fly.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include "app/scene_controller.h"
 #include "platform/headless/headless_runner.h"
@@ -13,8 +15,10 @@
 namespace tl {
 namespace {
 
-// Frames from the board's activation until its last glyph has landed.
+// Frames from the board's activation until its last glyph has landed, and the first of them in
+// which glyphs are still being made (one per 0.02 s physics step).
 constexpr int kFlyInFrames = 90;
+constexpr int kMakingFrames = 34;
 
 void BM_BoardFlyInFrame(benchmark::State& state) {
   test::HeadlessMainScene app;
@@ -34,16 +38,20 @@ void BM_BoardFlyInFrame(benchmark::State& state) {
     runner.Frames(1);
   };
   show();  // the first showing loads the glyphs and fills the pools
-  size_t allocs = 0;
-  int64_t frames = 0;
+  size_t makingAllocs = 0, flyingAllocs = 0;
+  int64_t frames = 0, showings = 0;
   for (auto _ : state) {
     state.PauseTiming();
     c->GoToScreen(board);
     state.ResumeTiming();
     const size_t before = test::AllocCounter::Count();
-    runner.Frames(kFlyInFrames);
-    allocs += test::AllocCounter::Count() - before;
+    runner.Frames(kMakingFrames);
+    const size_t made = test::AllocCounter::Count();
+    runner.Frames(kFlyInFrames - kMakingFrames);
+    makingAllocs += made - before;
+    flyingAllocs += test::AllocCounter::Count() - made;
     frames += kFlyInFrames;
+    ++showings;
     state.PauseTiming();
     c->GoToScreen(menu);
     runner.Frames(1);
@@ -52,7 +60,9 @@ void BM_BoardFlyInFrame(benchmark::State& state) {
   state.SetItemsProcessed(frames);
   state.counters["frame_us"] =
       benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["allocs/frame"] = double(allocs) / double(std::max<int64_t>(frames, 1));
+  const double n = double(std::max<int64_t>(showings, 1));
+  state.counters["allocs/making_frame"] = double(makingAllocs) / n / kMakingFrames;
+  state.counters["allocs/flying_frame"] = double(flyingAllocs) / n / (kFlyInFrames - kMakingFrames);
   DebugHelper::StopCrashReports();
 }
 BENCHMARK(BM_BoardFlyInFrame)->Unit(benchmark::kMillisecond);

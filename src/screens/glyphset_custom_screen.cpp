@@ -26,6 +26,7 @@ void GlyphsetCustomScreen::SetActive(bool value) {
   DropUnknownGlyphs();
   Show(m_newListPanel.get(), false);
   Show(m_resetProgressPanel.get(), false);
+  Show(m_emptyListHint.get(), ListEmpty());
 }
 
 void GlyphsetCustomScreen::DropUnknownGlyphs() {

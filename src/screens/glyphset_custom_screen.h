@@ -21,6 +21,8 @@ class GlyphsetCustomScreen : public GlyphsetBaseScreen {
   // Confirmations; without one the button acts at once.
   Ref<Node> m_newListPanel;
   Ref<Node> m_resetProgressPanel;
+  // Shown while the set is empty, so a parent sees how to fill it; optional.
+  Ref<Node> m_emptyListHint;
 
   template <class V>
   void VisitFields(V& v) {
@@ -28,6 +30,7 @@ class GlyphsetCustomScreen : public GlyphsetBaseScreen {
     v.config("m_glyphsetEditScreen", m_glyphsetEditScreen);
     v.config("m_newListPanel", m_newListPanel);
     v.config("m_resetProgressPanel", m_resetProgressPanel);
+    v.config("m_emptyListHint", m_emptyListHint);
   }
 
   template <class V>

@@ -402,6 +402,7 @@ TEST_F(GlyphsetBoardTest, TheCustomBoardDropsUnknownIdsAndResetsItsGlyphsEverywh
   c->SetProgression("B_42", 30);
   Open(custom, Type::custom);
   EXPECT_EQ(c->glyphSets[4], (std::vector<std::string>{"A_41", "5_35"}));
+  EXPECT_FALSE(app.scene.Find("/GlyphsetCustom/Canvas/SafeArea/Empty")->activeSelf());
   Settle();
   custom->On_reset_Selected();
   EXPECT_TRUE(app.scene.Find("/GlyphsetCustom/Canvas/SafeArea/ResetPanel")->activeSelf());
@@ -416,6 +417,8 @@ TEST_F(GlyphsetBoardTest, TheCustomBoardDropsUnknownIdsAndResetsItsGlyphsEverywh
   custom->On_new_Selected();
   custom->On_new_Yes();
   EXPECT_TRUE(c->glyphSets[4].empty());
+  EXPECT_TRUE(app.scene.Find("/GlyphsetCustom/Canvas/SafeArea/Empty")->activeSelf())
+      << "an empty set says how to fill it";
   custom->On_new_Selected();
   EXPECT_FALSE(app.scene.Find("/GlyphsetCustom/Canvas/SafeArea/NewPanel")->activeSelf())
       << "an empty set asks nothing";
