@@ -28,7 +28,9 @@ TEST(GlyphsetBoardAllocTest, GlyphsFlyingToTheirCellsAllocateNothing) {
     ASSERT_EQ(board->letters().size(), 26u);
     if (showing == 1) test::AllocCounter::Begin();
     runner.Frames(60);
-    if (showing == 1) EXPECT_EQ(test::AllocCounter::End(), 0u);
+    if (showing == 1) {
+      EXPECT_EQ(test::AllocCounter::End(), 0u);
+    }
     c->GoToScreen(menu);
     runner.Frames(2);
   }
