@@ -12,6 +12,7 @@
 #include "app/scene_screen.h"
 #include "app/text_table.h"
 #include "persistence/save_data.h"
+#include "persistence/trace_book.h"
 #include "platform/audio_clip.h"
 #include "platform/behaviour.h"
 #include "platform/camera.h"
@@ -357,6 +358,12 @@ class SceneController : public Behaviour {
 
   SoundPlayer* soundPlayer() const { return m_soundPlayer.get(); }
 
+  // ---- Kept traces (the parents' report) ----
+  // Read from "traces.dat" on first use; the book lives as long as the controller.
+  TraceBook& traceBook();
+  // Keeps a finished trace of the selected profile and writes the book.
+  void KeepTrace(std::string_view glyphId, KeptTrace trace);
+
   // ---- Navigation ----
   // The screen in front, and from the scene file the screen shown first; none: no screen.
   Ref<SceneScreen> m_currentScreen;
@@ -432,6 +439,7 @@ class SceneController : public Behaviour {
 
   Ref<Node> m_background;
   std::unique_ptr<SoundPlayer> m_soundPlayer;
+  std::unique_ptr<TraceBook> m_traceBook;  // none until traceBook() first reads the file
   void ApplyMutes();
   // Hides the panel; shows `next` when it exists, else ends the request. Sends the event (when
   // named and the request has a source).

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/scene_controller.h"
+#include "persistence/trace_file.h"
 #include "platform/analytics.h"
 #include "platform/platform.h"
 
@@ -43,6 +44,9 @@ void SceneController::ResetProgression() {
   m_glyphsetsPointsCount.fill(0);
   lettersProgression.clear();
   SaveSettings(-1);
+  // The kept traces belong to the progression: a reset leaves the report empty too.
+  traceBook().RemoveProfile(m_selectedProfile);
+  TraceFile::Save(TraceFile::Path(), *m_traceBook);
 }
 
 int SceneController::GetLetterProgressionLevel(int score) const {

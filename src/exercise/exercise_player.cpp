@@ -133,8 +133,7 @@ void ExercisePlayer::OnInputAnimationFinished(Letter* letter, int) {
   // The clock may still read 0 in the very first frame; the finish must read as set.
   m_finishTime = std::max(Time::time(), 1e-6f);
   m_finishFrame = Time::frameCount();
-  if (SceneController* c = SceneController::instance())
-    m_scoring.Finish(*c, TraceScoring::MetricsOf(*letter));
+  if (SceneController* c = SceneController::instance()) m_scoring.Finish(*c, *letter);
 }
 
 void ExercisePlayer::CoverScreen(Node* background) const {

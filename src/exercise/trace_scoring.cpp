@@ -1,7 +1,9 @@
 #include "exercise/trace_scoring.h"
 
 #include "app/scene_controller.h"
+#include "platform/date_time.h"
 #include "render/letter.h"
+#include "render/stroke.h"
 
 namespace tl {
 
@@ -20,7 +22,8 @@ Score TraceScoring::ScoreFor(const SceneController& c, std::string_view glyphId,
   const int p = c.GetLetterProgressionLevel(glyphId);
   if (c.m_keepRepeatCount && p >= 0 && p < int(c.m_difficultyLevels.size()))
     scale = &c.m_difficultyLevels[size_t(p)];
-  return GetScore(metrics, *d, *scale, c.DifficultyPresetActive(SceneController::DifficultyPreset::Easy));
+  return GetScore(metrics, *d, *scale,
+                  c.DifficultyPresetActive(SceneController::DifficultyPreset::Easy));
 }
 
 void TraceScoring::Begin(std::string glyphId) {
@@ -38,6 +41,28 @@ std::optional<Score> TraceScoring::Finish(SceneController& c, const TraceMetrics
   m_lastScore = s;
   m_levelAfter = c.GetLetterProgressionLevel(m_glyphId);
   return s;
+}
+
+std::optional<Score> TraceScoring::Finish(SceneController& c, const Letter& glyph) {
+  const std::string glyphId = m_glyphId;
+  std::optional<Score> s = Finish(c, MetricsOf(glyph));
+  if (s) c.KeepTrace(glyphId, KeptTraceOf(glyph, *s));
+  return s;
+}
+
+KeptTrace TraceScoring::KeptTraceOf(const Letter& glyph, const Score& score) {
+  KeptTrace t;
+  t.stars = score.stars;
+  t.realScore = score.realScore;
+  t.day = int32_t(DateTime::Now().ticks / DateTime::kTicksPerDay);
+  t.strokes.reserve(glyph.m_strokeList.size());
+  for (const auto& stroke : glyph.m_strokeList) {
+    auto& samples = t.strokes.emplace_back();
+    samples.reserve(stroke->drawingRecord().size());
+    for (const DrawingRecord& r : stroke->drawingRecord())
+      samples.push_back({r.time, r.point.x, r.point.y, r.outside, r.distToPrev <= 0});
+  }
+  return t;
 }
 
 }  // namespace tl

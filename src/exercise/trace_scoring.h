@@ -6,6 +6,7 @@
 
 #include "exercise/score.h"
 #include "exercise/trace_metrics.h"
+#include "persistence/kept_trace.h"
 
 namespace tl {
 
@@ -30,6 +31,10 @@ class TraceScoring {
   // The open trace ended with metrics: scores it, adds its points to the progression and
   // returns the score; nothing (and no save) when no trace is open.
   std::optional<Score> Finish(SceneController& c, const TraceMetrics& metrics);
+  // The same for the trace on glyph, which is then kept for the parents' report.
+  std::optional<Score> Finish(SceneController& c, const Letter& glyph);
+  // The glyph's recorded samples with the score they earned, traced today.
+  static KeptTrace KeptTraceOf(const Letter& glyph, const Score& score);
   // The open trace is dropped uncounted (the glyph was left or discarded).
   void Abandon() { m_open = false; }
 
@@ -41,7 +46,7 @@ class TraceScoring {
 
  private:
   std::string m_glyphId;
-  bool m_open = false;  // a trace of m_glyphId has begun and is not counted yet
+  bool m_open = false;               // a trace of m_glyphId has begun and is not counted yet
   std::optional<Score> m_lastScore;  // set only by Finish, cleared by Begin
   int m_levelAfter = -1;
 };

@@ -185,13 +185,13 @@ std::string PersistentData::MoveAside(const std::string& path) {
     if (std::filesystem::exists(target, ec)) continue;
     std::filesystem::rename(path, target, ec);
     if (ec) {
-      Log::Error("Cannot move the unreadable save file %s aside: %s", ForLog(path).c_str(),
+      Log::Error("Cannot move the unreadable file %s aside: %s", ForLog(path).c_str(),
                  ec.message().c_str());
       return {};
     }
     return target;
   }
-  Log::Error("Cannot move the unreadable save file %s aside: too many earlier copies",
+  Log::Error("Cannot move the unreadable file %s aside: too many earlier copies",
              ForLog(path).c_str());
   return {};
 }

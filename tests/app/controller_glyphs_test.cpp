@@ -2,6 +2,7 @@
 
 #include "app/scene_controller.h"
 #include "geometry/svg.h"
+#include "persistence/trace_file.h"
 #include "platform/analytics.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/node.h"
@@ -135,6 +136,19 @@ TEST_F(ControllerGlyphsTest, ThePointsEventFiresOnceOnTheAdditionThatCrossesTheT
   c->AddProgression("B_42", 7);
   EXPECT_EQ(platform.recordedAnalytics().CountOf("achievement.Points"), 1);
   EXPECT_EQ(platform.recordedAnalytics().CountOf("achievement.StartedGlyphs"), 1);
+}
+
+TEST_F(ControllerGlyphsTest, KeptTracesAreWrittenAndAResetRemovesTheProfilesOnly) {
+  KeptTrace t{2, 0.5f, 738000, {{{0, 1, 2, 0, true}, {0.1f, 2, 2, 0, false}}}};
+  c->KeepTrace("A_41", t);
+  c->traceBook().Offer(1, "A_41", t);
+  EXPECT_EQ(TraceFile::Load(TraceFile::Path()).Find(0, "A_41")->best, t) << "written at once";
+  c->AddProgression("A_41", 5);
+  c->ResetProgression();
+  const TraceBook onDisk = TraceFile::Load(TraceFile::Path());
+  EXPECT_EQ(onDisk.Find(0, "A_41"), nullptr);
+  EXPECT_NE(onDisk.Find(1, "A_41"), nullptr) << "another child's traces stay";
+  EXPECT_EQ(c->traceBook(), onDisk);
 }
 
 TEST_F(ControllerGlyphsTest, DifficultyFollowsTheLockAndTheGlyphsLevel) {
