@@ -4,6 +4,7 @@
 #include <string>
 
 #include "launch/command_line.h"
+#include "launch/report_sheet_command.h"
 #include "launch/run_stats.h"
 #include "launch/scripted_run.h"
 #include "launch/windowed_loop.h"
@@ -66,6 +67,7 @@ int RunHeadless(const tl::AppOptions& o, tl::ScriptedRun& run, const char* argv0
   runner.Frames(run.FrameCount(o.frames, 1));
   runner.SetTouchFeed(nullptr);
   if (!run.scriptError().empty()) return Fail(run.scriptError(), 2);
+  if (!o.reportSheet.empty() && !tl::ReportSheetCommand::Run(o, &error)) return Fail(error, 1);
   return run.WriteReport(&error) ? 0 : Fail(error, 1);
 }
 
@@ -87,6 +89,7 @@ int RunWindowed(const tl::AppOptions& o, tl::ScriptedRun& run, const char* argv0
   tl::WindowedLoop loop(platform, scene, o, run, stats);
   if (!loop.Run(&error)) return Fail(error, 1);
   if (!run.scriptError().empty()) return Fail(run.scriptError(), 2);
+  if (!o.reportSheet.empty() && !tl::ReportSheetCommand::Run(o, &error)) return Fail(error, 1);
   if (!run.WriteReport(&error)) return Fail(error, 1);
   if (o.stats) stats.Print(platform, loop.fixedClock());
   return 0;

@@ -18,6 +18,8 @@ struct AppOptions {
   float fixedDt = 0;  // > 0: the clock steps by this and frames are not paced
   int seed = -1;      // >= 0: seeds the platform random, so every random choice repeats
   std::string screenshot, glyph, screen, inputScript, report;  // empty: not asked for
+  // --report-sheet: the profile (slot 0-2 or its shown name) and the .pdf or .png to write.
+  std::string reportSheet, reportOutput;
   // Pixels the screen keeps clear (left, bottom, right, top), as a notch or bars would.
   std::array<int, 4> safeAreaInsets{};
 

@@ -42,6 +42,9 @@ const char* const kUsage =
     "  --seed N           seed every random choice of the run (a whole number), so it repeats\n"
     "  --stats            print start-up time, frame times, memory and CPU use at the end\n"
     "  --headless         run without SDL and GL: nothing is drawn (logic only)\n"
+    "  --report-sheet PROFILE -o FILE\n"
+    "                     write the parents' report of a profile (slot 0, 1 or 2, or the\n"
+    "                     child's name) as a PDF or PNG file; runs without a window\n"
     "  --help             show this help\n"
     "  --version          show the version\n"
     "\n"
@@ -116,6 +119,9 @@ const ValueOption kValueOptions[] = {
      [](const char* v, AppOptions& o) { return ParseInsets(v, o.safeAreaInsets); }},
     {"--msaa", "samples from 0 to 16",
      [](const char* v, AppOptions& o) { return ParseSamples(v, o.msaa); }},
+    {"--report-sheet", nullptr,
+     [](const char* v, AppOptions& o) { return o.reportSheet = v, true; }},
+    {"-o", nullptr, [](const char* v, AppOptions& o) { return o.reportOutput = v, true; }},
     {"--seed", "a whole number",
      [](const char* v, AppOptions& o) { return ParseCount(v, o.seed); }},
 };
@@ -161,6 +167,11 @@ const FlagOption* FindFlagOption(std::string_view name) {
 std::string Conflict(const AppOptions& o) {
   if (o.headless && !o.screenshot.empty())
     return "--headless draws nothing; use --offscreen for screenshots";
+  if (o.reportSheet.empty() != o.reportOutput.empty())
+    return "--report-sheet PROFILE and -o FILE go together";
+  if (!o.reportOutput.empty() && !o.reportOutput.ends_with(".pdf") &&
+      !o.reportOutput.ends_with(".png"))
+    return "-o names a .pdf or .png file";
   return {};
 }
 
@@ -184,6 +195,8 @@ CommandLine::Result CommandLine::Parse(std::span<const char* const> args) {
       return Failure(std::string(arg) + " needs " + option->expected + ", not \"" + value + "\"");
   }
   if (std::string conflict = Conflict(r.options); !conflict.empty()) return Failure(conflict);
+  // A sheet is drawn on the CPU: it needs no window.
+  if (!r.options.reportSheet.empty() && !r.options.offscreen) r.options.headless = true;
   return r;
 }
 

@@ -178,6 +178,19 @@ bool Texture::WritePng(const std::string& path) const {
   return stbi_write_png(path.c_str(), m_width, m_height, 4, m_pixels.data(), m_width * 4) != 0;
 }
 
+std::vector<uint8_t> Texture::EncodePng() const {
+  std::vector<uint8_t> bytes;
+  if (m_width <= 0 || m_height <= 0 || m_pixelsReleased) return bytes;
+  auto append = [](void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* from = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), from, from + size);
+  };
+  if (!stbi_write_png_to_func(append, &bytes, m_width, m_height, 4, m_pixels.data(), m_width * 4))
+    bytes.clear();
+  return bytes;
+}
+
 std::shared_ptr<Picture> Picture::FromTexture(std::shared_ptr<Texture> texture,
                                               float pixelsPerUnit) {
   if (!texture) return nullptr;

@@ -60,6 +60,8 @@ class Texture {
   bool WritePng(const std::string& path) const;
   // The picture's file is still waiting to be decoded.
   bool decodePending() const { return !m_pending.empty(); }
+  // The PNG file's bytes; empty when the pixels are released or there are none.
+  std::vector<uint8_t> EncodePng() const;
 
   mutable std::unique_ptr<GpuResource> gpu;
   mutable uint64_t gpuVersion = ~0ull;

@@ -61,6 +61,19 @@ TEST(CommandLineTest, OptionsSetWhatTheyName) {
        [](AppOptions& o) {
          o.safeAreaInsets = {0, 48, 0, 132};
        }},
+      // A sheet needs no window, unless the run asks for one offscreen.
+      {{"--report-sheet", "1", "-o", "s.pdf"},
+       [](AppOptions& o) {
+         o.reportSheet = "1";
+         o.reportOutput = "s.pdf";
+         o.headless = true;
+       }},
+      {{"--report-sheet", "Ana", "-o", "s.png", "--offscreen"},
+       [](AppOptions& o) {
+         o.reportSheet = "Ana";
+         o.reportOutput = "s.png";
+         o.offscreen = true;
+       }},
       // A value is taken as it is, even when it looks like an option.
       {{"--scene", "--help"}, [](AppOptions& o) { o.scenePath = "--help"; }},
       // The last of a repeated option wins.
@@ -118,6 +131,9 @@ TEST(CommandLineTest, WrongArgumentsNameTheArgumentAndWhatWasExpected) {
       {{"--headless", "--screenshot", "a.png"},
        "--headless draws nothing; use --offscreen for screenshots",
        false},
+      {{"--report-sheet", "0"}, "--report-sheet PROFILE and -o FILE go together", false},
+      {{"-o", "s.pdf"}, "--report-sheet PROFILE and -o FILE go together", false},
+      {{"--report-sheet", "0", "-o", "s.jpg"}, "-o names a .pdf or .png file", false},
       // The first wrong argument is the one reported.
       {{"--frames", "x", "--bogus"}, "--frames needs a whole number, not \"x\"", false},
   };

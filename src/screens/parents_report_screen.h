@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/scene_screen.h"
+#include "platform/fields.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/texture.h"
+
+namespace tl {
+
+class Image;
+class Label;
+class RasterCanvas;
+class RectTransform;
+class ReportSheet;
+
+// The parents' report of the selected profile, behind the gate: the sheet's pages one under
+// the other in a scrolling view; a tap on a practised glyph replays the child's best trace at
+// the speed it was written beside the demonstration of the glyph; a button writes the sheet
+// as a PDF and a picture into the app's data folder and says where.
+class ParentsReportScreen : public SceneScreen {
+  TL_BEHAVIOUR(ParentsReportScreen)
+
+ public:
+  // Units of the content per page width; pages keep the sheet's proportions.
+  float m_pageWidth = 1000;
+  float m_pageGap = 40;
+  Ref<RectTransform> m_content;  // the scroll view's content, which holds the pages
+  Ref<Node> m_pageTemplate;      // an inactive Image with a ReportPageView, copied per page
+  Ref<Label> m_title, m_message;
+  Ref<Node> m_replayPanel;  // hidden until a glyph is tapped
+  Ref<Image> m_replayDemo, m_replayTrace;
+
+  template <class V>
+  void VisitFields(V& v) {
+    SceneScreen::VisitFields(v);
+    v.config("m_pageWidth", m_pageWidth);
+    v.config("m_pageGap", m_pageGap);
+    v.config("m_content", m_content);
+    v.config("m_pageTemplate", m_pageTemplate);
+    v.config("m_title", m_title);
+    v.config("m_message", m_message);
+    v.config("m_replayPanel", m_replayPanel);
+    v.config("m_replayDemo", m_replayDemo);
+    v.config("m_replayTrace", m_replayTrace);
+  }
+  template <class V>
+  void VisitHandlers(V& v) {
+    SceneScreen::VisitHandlers(v);
+    v.handler("On_Save_Selected", &ParentsReportScreen::On_Save_Selected);
+    v.handler("On_CloseReplay_Selected", &ParentsReportScreen::On_CloseReplay_Selected);
+  }
+
+  ParentsReportScreen();
+  ~ParentsReportScreen() override;
+
+  void SetActive(bool value) override;
+  void Update() override;
+
+  // Writes "report-<slot>.pdf" and ".png" into the data folder and shows their names.
+  void On_Save_Selected();
+  void On_CloseReplay_Selected();
+  // A tap at a point (in points) of a page: a practised glyph there starts its replay.
+  void OnPageTapped(size_t page, Vec2 point);
+
+  // What is shown, for tests: the sheet (none while hidden), the pages' nodes, the glyph being
+  // replayed (set and glyph index; none when the panel is closed).
+  const ReportSheet* sheet() const { return m_sheet.get(); }
+  const std::vector<Node*>& pageNodes() const { return m_pages; }
+  bool replaying() const { return m_replaySet >= 0; }
+  float replayTime() const { return m_replayTime; }
+
+ private:
+  void Build();
+  void Clear();
+  void ShowPages();
+  void PaintReplay();
+
+  std::unique_ptr<ReportSheet> m_sheet;  // the selected profile's, while the screen shows
+  std::vector<Node*> m_pages;            // copies of the template, owned by the content node
+  // The replay: the glyph (indexes into the sheet's input; -1 when closed), its clock, and the
+  // two pictures it is drawn into, each with its canvas.
+  int m_replaySet = -1, m_replayGlyph = -1;
+  float m_replayTime = 0;
+  std::shared_ptr<Texture> m_demoPicture, m_tracePicture;
+  std::unique_ptr<RasterCanvas> m_demoCanvas, m_traceCanvas;
+};
+
+}  // namespace tl
