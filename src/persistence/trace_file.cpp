@@ -31,12 +31,14 @@ class ByteSink {
     std::memcpy(&bits, &v, 4);
     Bytes(bits, 4);
   }
-  void Text(std::string_view s) { m_out.insert(m_out.end(), s.begin(), s.end()); }
+  void Text(std::string_view s) {
+    for (char c : s) m_out.push_back(uint8_t(c));
+  }
 
  private:
+  // Byte by byte: GCC 12 at -O3 takes a ranged insert into a growing vector for an overflow.
   void Bytes(uint32_t v, int count) {
-    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    m_out.insert(m_out.end(), b, b + count);
+    for (int i = 0; i < count; ++i) m_out.push_back(uint8_t(v >> (8 * i)));
   }
   std::vector<uint8_t>& m_out;
 };
