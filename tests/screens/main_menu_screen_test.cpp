@@ -136,7 +136,8 @@ TEST_F(MainMenuTest, SettingsOpenDirectlyUnlessLockedWhileParentsAndMoreGamesAlw
   controller->setChildLocked(false);
   menu->On_parents_Selected();
   EXPECT_EQ(Current(), "ParentalGate") << "the parents' area is behind the gate, locked or not";
-  gate->Pass();
+  for (char digit : std::to_string(gate->ExpectedAnswer())) gate->On_digit_Selected(digit - '0');
+  gate->On_ok_Selected();
   EXPECT_EQ(Current(), "Parents");
 }
 
