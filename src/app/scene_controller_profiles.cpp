@@ -83,6 +83,9 @@ void SceneController::LoadSettings() {
     if (!p) {
       p = ProfileSaveData6();
       p->selectedProfileImage = slot;
+      // No list at all, not an empty one: a profile first used later still gets the default
+      // custom set.
+      p->customGlyphset.reset();
     }
   }
   m_selectedProfile = std::clamp(saveData.selectedProfile, 0, SaveData6::kProfileCount - 1);
