@@ -1,0 +1,7 @@
+#include "screens/credits_screen.h"
+
+namespace tl {
+
+TL_REGISTER_BEHAVIOUR(CreditsScreen);
+
+}  // namespace tl
