@@ -28,7 +28,7 @@ T* Clamped(const std::vector<T*>& list, int index) {
 }
 }  // namespace
 
-void ChooseAvatarScreen::Awake() {
+void ChooseAvatarScreen::OnCreate() {
   LoadImages();
   LoadToggles();
 }

@@ -47,7 +47,6 @@ class ChooseAvatarScreen : public SceneScreen {
     v.config("m_avatarCheckerNames", m_avatarCheckerNames);
   }
 
-  void Awake() override;
   void SetActive(bool value) override;
 
   // The picture of the avatar, the index clamped to the pictures; none without pictures.
@@ -69,6 +68,7 @@ class ChooseAvatarScreen : public SceneScreen {
   int toggleCount() { return int(LoadToggles().size()); }
 
  protected:
+  void OnCreate() override;
   void OnGoBack() override;
 
  private:

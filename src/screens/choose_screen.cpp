@@ -19,7 +19,7 @@ std::string ChooseScreen::GetControlText(int index) const {
   return c ? c->GetText(TextId::ToTextId(GetControlId(index))) : std::string();
 }
 
-void ChooseScreen::Awake() {
+void ChooseScreen::OnCreate() {
   BuildControls();
 }
 

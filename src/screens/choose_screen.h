@@ -47,7 +47,6 @@ class ChooseScreen : public SceneScreen {
   // The localized text of "TEXT_ID_" + the option's id.
   virtual std::string GetControlText(int index) const;
 
-  void Awake() override;
   void SetActive(bool value) override;
 
   // The template's name, a space and the option's id.
@@ -67,6 +66,7 @@ class ChooseScreen : public SceneScreen {
   bool isChanged() const { return m_isChanged; }
 
  protected:
+  void OnCreate() override;
   void OnGoBack() override { m_isChanged = false; }
 
  private:

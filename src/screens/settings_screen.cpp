@@ -48,7 +48,7 @@ std::shared_ptr<Picture> ChildPicture(const Node* node, const std::string& name)
 }
 }  // namespace
 
-void SettingsScreen::Awake() {
+void SettingsScreen::OnCreate() {
   const SceneController* c = sceneController();
   if (!c) return;
   FillDropdown(m_languagesDropdown.get(), c->text.availableLanguageNames,

@@ -103,7 +103,6 @@ class SettingsScreen : public SceneScreen {
     v.handler("On_letter_sound_Selected", &SettingsScreen::On_letter_sound_Selected);
   }
 
-  void Awake() override;
   void SetActive(bool value) override;
 
   // The lists' and the child lock's changes; the argument is not used, the control is read.
@@ -137,6 +136,7 @@ class SettingsScreen : public SceneScreen {
                            const std::vector<std::string>& pictureNames, int selected);
 
  protected:
+  void OnCreate() override;
   void OnGoBack() override;
 
  private:

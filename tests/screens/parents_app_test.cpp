@@ -63,8 +63,9 @@ class ParentsAppTest : public ::testing::Test {
   static std::string Answer(const Json& report) {
     int a = 0, b = 0;
     char op = 0;
-    const std::string q = report["screenState"].value("question", "");
-    EXPECT_EQ(std::sscanf(q.c_str(), "%d %c %d =", &a, &op, &b), 3) << q;
+    const Json state = report.value("state", Json::object());
+    const std::string q = state.is_object() ? state.value("question", "") : std::string();
+    EXPECT_EQ(std::sscanf(q.c_str(), "%d %c %d =", &a, &op, &b), 3) << report.dump();
     return std::to_string(op == 'x' ? a * b : a + b);
   }
   static std::string Text(const Json& report, const std::string& path) {
