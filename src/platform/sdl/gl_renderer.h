@@ -109,8 +109,9 @@ class GlRenderer : public Renderer {
   int m_targetSamples = 1;
   int m_maxSamples = 1;
   std::string m_rendererName;
-  // The GLsync marking the end of the frame last shown; none before the first.
-  void* m_frameFence = nullptr;
+  // The GLsync marking the end of the frame last shown; none before the first (and always
+  // none in the browser, which waits for its own frames).
+  [[maybe_unused]] void* m_frameFence = nullptr;
   // How long a frame is waited for at most: a driver that never signals costs a slow frame,
   // not a hang.
   static constexpr uint64_t kFrameWaitNs = 500'000'000;
