@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/scene_controller.h"
-#include "exercise/exercise_player.h"
+#include "exercise/exercise_screen.h"
 #include "exercise/input_script.h"
 #include "platform/camera.h"
 #include "platform/headless/headless_platform.h"
@@ -70,7 +70,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
 class ScriptFeed : public TouchFeed {
  public:
   // The player outlives the feed (both belong to the run).
-  explicit ScriptFeed(const ExercisePlayer& player) : m_player(player) {}
+  explicit ScriptFeed(const ExerciseScreen& player) : m_player(player) {}
   void Play(const InputScript& script) { m_script.emplace(script); }
   bool NextTouch(TouchSample& sample) override {
     return m_script &&
@@ -78,7 +78,7 @@ class ScriptFeed : public TouchFeed {
   }
 
  private:
-  const ExercisePlayer& m_player;
+  const ExerciseScreen& m_player;
   std::optional<InputScriptPlayer> m_script;
 };
 
@@ -110,7 +110,7 @@ struct Findings {
 
 class Soak {
  public:
-  Soak(const Options& o, HeadlessPlatform& platform, Scene& scene, ExercisePlayer& player)
+  Soak(const Options& o, HeadlessPlatform& platform, Scene& scene, ExerciseScreen& player)
       : m_options(o), m_player(player), m_feed(player), m_runner(platform, scene) {
     m_runner.SetTouchFeed(&m_feed);
   }
@@ -192,7 +192,7 @@ class Soak {
   }
 
   const Options& m_options;
-  ExercisePlayer& m_player;  // the scene's exercise; the scene outlives the soak
+  ExerciseScreen& m_player;  // the scene's exercise; the scene outlives the soak
   ScriptFeed m_feed;
   HeadlessRunner m_runner;
   const InputScript m_tap = Tap();
@@ -200,9 +200,9 @@ class Soak {
   Findings m_findings;
 };
 
-ExercisePlayer* FindExercise(Scene& scene) {
+ExerciseScreen* FindExercise(Scene& scene) {
   for (int i = 0; i < scene.rootCount(); ++i)
-    if (auto* p = scene.root(i)->GetBehaviourInChildren<ExercisePlayer>()) return p;
+    if (auto* p = scene.root(i)->GetBehaviourInChildren<ExerciseScreen>()) return p;
   return nullptr;
 }
 
@@ -211,7 +211,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 int RunSoak(const Options& o, HeadlessPlatform& platform, Scene& scene, SceneController& c,
-            ExercisePlayer& player) {
+            ExerciseScreen& player) {
   Soak soak(o, platform, scene, player);
   if (!soak.LoadTraces(c)) return 2;
   LogCapture log(/*echo=*/true);
@@ -258,7 +258,7 @@ int Main(int argc, char** argv) {
     return 2;
   }
   SceneController* c = SceneController::instance();
-  ExercisePlayer* player = FindExercise(scene);
+  ExerciseScreen* player = FindExercise(scene);
   if (!c || !player) {
     std::fprintf(stderr, "traceling_soak: the main scene has no exercise\n");
     return 2;

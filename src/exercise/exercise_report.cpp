@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/scene_controller.h"
-#include "exercise/exercise_player.h"
+#include "exercise/exercise_screen.h"
 #include "platform/node.h"
 #include "platform/ui/ui_report.h"
 #include "render/letter.h"
@@ -37,7 +37,7 @@ nlohmann::ordered_json FrontScreenState() {
 }
 }  // namespace
 
-std::string ExerciseReportJson(const ExercisePlayer* player) {
+std::string ExerciseReportJson(const ExerciseScreen* player) {
   const Letter* g = player ? player->letter() : nullptr;
   nlohmann::ordered_json r;
   r["glyph"] = player ? player->m_letterId : std::string();
@@ -76,7 +76,7 @@ std::string ExerciseReportJson(const ExercisePlayer* player) {
   return r.dump(2) + "\n";
 }
 
-bool WriteExerciseReport(const ExercisePlayer* player, const std::string& path,
+bool WriteExerciseReport(const ExerciseScreen* player, const std::string& path,
                          std::string* error) {
   const std::string text = ExerciseReportJson(player);
   std::FILE* f = std::fopen(path.c_str(), "wb");

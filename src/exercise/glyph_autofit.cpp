@@ -8,6 +8,7 @@
 #include "platform/node.h"
 #include "platform/platform.h"
 #include "render/letter.h"
+#include "render/static_line.h"
 
 namespace tl {
 
@@ -79,7 +80,7 @@ void GlyphAutofitter::GlyphAutofit(const Letter* glyph, const Letter* glyphTempl
 
   // The extents around the point that lands on the position. The base scale already carries
   // the safe-area share, so the extents stay in the glyph's own units.
-  const Aabb& bounds = glyph->m_bounds;
+  const Aabb bounds = FitBounds(*glyph);
   const Vec2 o(m_computeTheGlyphCenter.horizontal ? -bounds.center.x : 0,
                m_computeTheGlyphCenter.vertical ? -bounds.center.y : 0);
   const Vec2 A = bounds.min().xy() + o;
@@ -98,6 +99,22 @@ void GlyphAutofitter::GlyphAutofit(const Letter* glyph, const Letter* glyphTempl
   const float k = std::min(h, v);
   scale *= k;
   position += Vec2(o.x * scale.x, o.y * scale.y);
+}
+
+Aabb GlyphAutofitter::FitBounds(const Letter& glyph) const {
+  Aabb b = glyph.m_bounds;
+  if (!m_fitWritingLines) return b;
+  b.Encapsulate(Vec3(m_writingLinesMin.x, m_writingLinesMin.y, 0));
+  b.Encapsulate(Vec3(m_writingLinesMax.x, m_writingLinesMax.y, 0));
+  // Only the lines' heights: they run across the whole glyph box and beyond.
+  for (const auto& line : glyph.m_lineList) {
+    if (!line || !line->m_line) continue;
+    Aabb l({0, 0, 0}, {0, 0, 0});
+    line->m_line->AddToBounds(l);
+    b.Encapsulate(Vec3(b.center.x, l.min().y + line->m_offset.y, 0));
+    b.Encapsulate(Vec3(b.center.x, l.max().y + line->m_offset.y, 0));
+  }
+  return b;
 }
 
 bool GlyphAutofitter::UpdateGlyphAutofit(Letter* glyph, const Letter* glyphTemplate,

@@ -69,6 +69,14 @@ class GlyphAutofitter {
   GlyphFitPermissions m_centerItInFitArea;
   GlyphFitPermissions m_downscaleToFit;
   GlyphUpscaleType m_upscaleToFit;
+  // When set, every glyph is fitted as if it reached at least the box from
+  // m_writingLinesMin to m_writingLinesMax (glyph units: the writing lines and the widest
+  // glyph) and the height of its guide lines, so the lines stay in place from one glyph of a
+  // set to the next, every line stays in the area and letters keep their relative sizes; a
+  // glyph beyond the box still fits whole.
+  bool m_fitWritingLines = false;
+  Vec2 m_writingLinesMin{-4, -6};
+  Vec2 m_writingLinesMax{4, 3};
   // Screen size in pixels at the last fit; (0, 0) forces a new fit.
   Vec2 m_lastScreenSize;
 
@@ -79,6 +87,9 @@ class GlyphAutofitter {
     v.config("m_centerItInFitArea", m_centerItInFitArea);
     v.config("m_downscaleToFit", m_downscaleToFit);
     v.config("m_upscaleToFit", m_upscaleToFit);
+    v.config("m_fitWritingLines", m_fitWritingLines);
+    v.config("m_writingLinesMin", m_writingLinesMin);
+    v.config("m_writingLinesMax", m_writingLinesMax);
     v.state("m_lastScreenSize", m_lastScreenSize);
   }
 
@@ -90,6 +101,9 @@ class GlyphAutofitter {
 
   // Applies the fit to the glyph's local transform when the screen size differs from the last
   // fit; true when it did.
+  // The bounds the fit works with: the glyph's own, grown to the writing lines when told.
+  Aabb FitBounds(const Letter& glyph) const;
+
   bool UpdateGlyphAutofit(Letter* glyph, const Letter* glyphTemplate, const GlyphFitAreas& areas,
                           const GlyphFitScreen& screen);
 };

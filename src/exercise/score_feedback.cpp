@@ -32,6 +32,23 @@ float ProgressionFillTarget(int progression, int levelIndex,
   return std::min(float(above) / float(span), 1.0f);
 }
 
+size_t StarsDue(float now, float finishTime, float firstDelay, float nextDelay, size_t count) {
+  if (finishTime == 0) return 0;
+  const float e = now - firstDelay - finishTime;
+  if (e < 0) return 0;
+  if (nextDelay <= 0) return count;
+  return std::min(count, size_t(std::floor(e / nextDelay)));
+}
+
+float FillSpeed(int before, int after, int oldLevel,
+                std::span<const LetterProgressionLevel> levels) {
+  if (oldLevel < 0 || size_t(oldLevel) + 1 >= levels.size()) return 0;
+  const int span =
+      levels[size_t(oldLevel) + 1].m_startScore - levels[size_t(oldLevel)].m_startScore;
+  if (span < 1) return 0;
+  return float(after - before) / float(span) / 1.5f;
+}
+
 float NextCounterValue(float counter, float frameTime, float total) {
   return std::min(counter + kCounterSpeed * frameTime, total);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,17 @@ bool StarLeavesThisFrame(float now, float frameTime, float finishTime, float fir
 // two points, and kMinimalFill below that.
 float ProgressionFillTarget(int progression, int levelIndex,
                             std::span<const LetterProgressionLevel> levels);
+
+// How many stars have left the bar by `now`: the first `firstDelay` + `nextDelay` seconds after
+// the trace finished at `finishTime`, each next one `nextDelay` later, at most `count`.
+// Counting the departures due, rather than looking for a crossing in this frame, loses no star
+// to a long frame or to the rounding of the clock.
+size_t StarsDue(float now, float finishTime, float firstDelay, float nextDelay, size_t count);
+
+// The fill per second that covers a trace's gain from `before` to `after` points in 1.5 s, as a
+// share of the span of level `oldLevel`; 0 at the last level or over a span below one point.
+float FillSpeed(int before, int after, int oldLevel,
+                std::span<const LetterProgressionLevel> levels);
 
 // The counter's next value: up at kCounterSpeed, never past the profile's total.
 float NextCounterValue(float counter, float frameTime, float total);

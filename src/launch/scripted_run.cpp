@@ -2,8 +2,8 @@
 
 #include "app/scene_controller.h"
 #include "app/scene_screen.h"
-#include "exercise/exercise_player.h"
 #include "exercise/exercise_report.h"
+#include "exercise/exercise_screen.h"
 #include "minigames/mini_game_screen.h"
 #include "platform/camera.h"
 #include "platform/node.h"
@@ -20,7 +20,7 @@ bool ScriptedRun::LoadScript(const std::string& path, std::string* error) {
 
 bool ScriptedRun::Attach(Scene& scene, std::string* error) {
   for (int i = 0; i < scene.rootCount() && !m_player; ++i)
-    m_player = scene.root(i)->GetBehaviourInChildren<ExercisePlayer>(true);
+    m_player = scene.root(i)->GetBehaviourInChildren<ExerciseScreen>(true);
   if (!m_glyph.empty() && !OpenOnGlyph(error)) return false;
   return m_screen.empty() || OpenOnScreen(scene, error);
 }

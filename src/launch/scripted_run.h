@@ -8,7 +8,7 @@
 
 namespace tl {
 
-class ExercisePlayer;
+class ExerciseScreen;
 class MiniGame;
 class Scene;
 
@@ -54,7 +54,7 @@ class ScriptedRun : public TouchFeed {
   std::string m_scriptError;
   std::optional<InputScriptPlayer> m_script;
   // The scene's exercise, found by Attach; owned by the scene, which outlives the run's frames.
-  ExercisePlayer* m_player = nullptr;
+  ExerciseScreen* m_player = nullptr;
 };
 
 }  // namespace tl

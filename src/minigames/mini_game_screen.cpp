@@ -4,7 +4,7 @@
 
 #include "app/scene_controller.h"
 #include "audio/sound_player.h"
-#include "exercise/exercise_player.h"
+#include "exercise/exercise_screen.h"
 #include "motion/transform_animation.h"
 #include "platform/audio_clip.h"
 #include "platform/camera.h"
@@ -172,7 +172,7 @@ void MiniGameScreen::ReturnToExercise() {
   SceneController* c = sceneController();
   if (!c) return;
   c->AddProgression(m_glyphId, 1);
-  if (auto* exercise = dynamic_cast<ExercisePlayer*>(m_nextScreen.get()))
+  if (auto* exercise = dynamic_cast<ExerciseScreen*>(m_nextScreen.get()))
     exercise->m_letterId = m_glyphId;
   c->GoToScreen(m_nextScreen.get());
 }

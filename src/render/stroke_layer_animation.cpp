@@ -32,9 +32,16 @@ constexpr float kSameDirectionDot = 0.95f;
 bool StrokeLayer::Advance(float& dt, Node* node, const TouchInfo& touch) {
   if (!m_stroke || !m_layerInfo) return dt > 0;
   const LayerInfo& info = *m_layerInfo;
-  auto layerOfTypeFinished = [this](DrawType type) {
+  const Letter* letter = m_stroke->letter();
+  const bool replay = letter && letter->m_repeatCount > 0;
+  auto layerOfTypeFinished = [this, replay](DrawType type) {
     const StrokeLayer* other = m_stroke->GetLayerStroke(type);
-    return other && other->LayerAnimationFinished(true);
+    if (!other) return false;
+    // A layer that sits out the replay (a demonstration shown the first time only) is not
+    // waited for, or nothing after it would ever start.
+    const LayerInfo* otherInfo = other->m_layerInfo;
+    if (otherInfo && otherInfo->m_active && !otherInfo->Active(replay)) return true;
+    return other->LayerAnimationFinished(true);
   };
 
   bool free = true;

@@ -5,7 +5,7 @@
 
 #include "app/scene_controller.h"
 #include "audio/sound_player.h"
-#include "exercise/exercise_player.h"
+#include "exercise/exercise_screen.h"
 #include "input/touch_input.h"
 #include "motion/target_animation.h"
 #include "motion/transform_animation.h"
@@ -291,7 +291,7 @@ void GlyphsetBaseScreen::StartFlight() {
   const Letter* exerciseTemplate = c ? c->GetGlyphTemplate(g->m_id) : nullptr;
   if (exerciseTemplate) g->m_segmentLength = exerciseTemplate->m_segmentLength;
   Vec2 position, scale(1, 1);
-  if (ExercisePlayer* exercise = m_nextScreen.get())
+  if (ExerciseScreen* exercise = m_nextScreen.get())
     exercise->m_fit.GlyphAutofit(g, exerciseTemplate, exercise->FitAreas(),
                                  GlyphFitScreen::Current(), position, scale);
   spring->Reset();
@@ -379,7 +379,7 @@ void GlyphsetBaseScreen::GoToNextScreen(const std::string& letterId, Letter* tem
     // The exercise owns it now: it must outlive this board being hidden.
     templateGlyph->node()->SetParent(nullptr);
   }
-  ExercisePlayer* exercise = m_nextScreen.get();
+  ExerciseScreen* exercise = m_nextScreen.get();
   SceneController* c = sceneController();
   if (!exercise || !c) {
     if (templateGlyph) SceneController::DestroyGlyph(templateGlyph);

@@ -12,7 +12,7 @@
 
 namespace tl {
 
-class ExercisePlayer;
+class ExerciseScreen;
 class Letter;
 class Node;
 class ParentalGateScreen;
@@ -36,7 +36,7 @@ class GlyphsetBaseScreen : public SceneScreen {
   GlyphsetBaseScreen();
   ~GlyphsetBaseScreen() override;
 
-  Ref<ExercisePlayer> m_nextScreen;
+  Ref<ExerciseScreen> m_nextScreen;
   Ref<SceneScreen> m_settingsScreen;
   // The glyph-font choice; none leaves the font button without effect.
   Ref<SceneScreen> m_fontsScreen;

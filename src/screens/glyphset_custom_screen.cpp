@@ -2,7 +2,7 @@
 
 #include "app/scene_controller.h"
 // The board's referenced types, complete for its field list.
-#include "exercise/exercise_player.h"
+#include "exercise/exercise_screen.h"
 #include "motion/target_animation.h"
 #include "platform/node.h"
 #include "platform/ui/rect_transform.h"

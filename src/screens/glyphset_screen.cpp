@@ -5,7 +5,7 @@
 #include "app/scene_controller.h"
 // The board's referenced types, complete for its field list.
 #include "audio/sound_player.h"
-#include "exercise/exercise_player.h"
+#include "exercise/exercise_screen.h"
 #include "motion/target_animation.h"
 #include "platform/analytics.h"
 #include "platform/camera.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/scene_controller.h"
-#include "exercise/exercise_player.h"
 #include "exercise/exercise_report.h"
+#include "exercise/exercise_screen.h"
 #include "exercise/input_script.h"
 #include "platform/camera.h"
 #include "platform/device.h"
@@ -27,10 +27,10 @@ namespace {
 
 double s_frameWork = 0;  // seconds, of the last frame run
 
-const tl::ExercisePlayer* FindPlayer() {
+const tl::ExerciseScreen* FindPlayer() {
   tl::Scene* scene = tl::Scene::Active();
   for (int i = 0; scene && i < scene->rootCount(); ++i)
-    if (auto* p = scene->root(i)->GetBehaviourInChildren<tl::ExercisePlayer>()) return p;
+    if (auto* p = scene->root(i)->GetBehaviourInChildren<tl::ExerciseScreen>()) return p;
   return nullptr;
 }
 
@@ -88,7 +88,7 @@ EMSCRIPTEN_KEEPALIVE const char* traceling_report() {
 
 EMSCRIPTEN_KEEPALIVE const char* traceling_state() {
   static std::string buffer;
-  const tl::ExercisePlayer* player = FindPlayer();
+  const tl::ExerciseScreen* player = FindPlayer();
   const tl::Platform& p = tl::Platform::Get();
   nlohmann::ordered_json s;
   s["frames"] = tl::Time::frameCount();
@@ -135,7 +135,7 @@ EMSCRIPTEN_KEEPALIVE const char* traceling_script_to_page(const char* scriptText
   std::string error;
   if (!tl::InputScript::Parse(scriptText ? scriptText : "", "script", script, &error))
     return Keep(buffer, nlohmann::json{{"error", error}}.dump());
-  const tl::ExercisePlayer* player = FindPlayer();
+  const tl::ExerciseScreen* player = FindPlayer();
   const tl::Platform& p = tl::Platform::Get();
   const float height = p.device ? float(p.device->screenHeight()) : 0;
   tl::InputScriptPlayer placer(script);

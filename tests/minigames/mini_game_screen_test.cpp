@@ -6,7 +6,7 @@
 
 #include "app/scene_controller.h"
 #include "audio/sound_player.h"
-#include "exercise/exercise_player.h"
+#include "exercise/exercise_screen.h"
 #include "minigames/hit_the_glyph.h"
 #include "platform/camera.h"
 #include "platform/headless/headless_runner.h"
@@ -27,7 +27,7 @@ class MiniGameScreenTest : public ::testing::Test {
     runner->Frames(2);
     c = SceneController::instance();
     screen = app.scene.Find("MiniGame")->GetBehaviour<MiniGameScreen>();
-    exercise = app.scene.Find("Exercise")->GetBehaviour<ExercisePlayer>();
+    exercise = app.scene.Find("Exercise")->GetBehaviour<ExerciseScreen>();
     ASSERT_TRUE(c && screen && exercise);
     c->m_SkipableMiniGames = false;
   }
@@ -78,7 +78,7 @@ class MiniGameScreenTest : public ::testing::Test {
   std::unique_ptr<HeadlessRunner> runner;
   SceneController* c = nullptr;
   MiniGameScreen* screen = nullptr;
-  ExercisePlayer* exercise = nullptr;
+  ExerciseScreen* exercise = nullptr;
 };
 
 TEST_F(MiniGameScreenTest, EachGameIsWonByTouchingTheTargetsAndGivesOnePoint) {

@@ -9,7 +9,7 @@
 
 #include "app/scene_controller.h"
 #include "audio/sound_player.h"
-#include "exercise/exercise_player.h"
+#include "exercise/exercise_screen.h"
 #include "motion/transform_animation.h"
 #include "platform/analytics.h"
 #include "platform/camera.h"
@@ -47,7 +47,7 @@ class GlyphsetBoardTest : public ::testing::Test {
     board = Find<GlyphsetScreen>("/Glyphset");
     custom = Find<GlyphsetCustomScreen>("/GlyphsetCustom");
     picker = Find<GlyphsetEditScreen>("/GlyphsetEdit");
-    exercise = Find<ExercisePlayer>("/Exercise");
+    exercise = Find<ExerciseScreen>("/Exercise");
     runner.Frames(2);
   }
   void TearDown() override { DebugHelper::StopCrashReports(); }
@@ -100,7 +100,7 @@ class GlyphsetBoardTest : public ::testing::Test {
   GlyphsetScreen* board = nullptr;
   GlyphsetCustomScreen* custom = nullptr;
   GlyphsetEditScreen* picker = nullptr;
-  ExercisePlayer* exercise = nullptr;
+  ExerciseScreen* exercise = nullptr;
 };
 
 // ---- The board ----

@@ -157,9 +157,10 @@ TEST_F(MenuAppTest, TheNameEditedOnTheMenuIsInTheSaveFile) {
 
 TEST_F(MenuAppTest, AGlyphOpenedDirectlyMovesOnToTheNextOfItsOwnSet) {
   Json script = Trace("b_62");
-  // Once traced, a tap on the glyph moves on.
-  for (const char* phase : {"none", "began", "ended"})
-    script["frames"].push_back(Json{{"phase", phase}, {"x", 512}, {"y", 700}});
+  // Once traced, the space key moves on (a tap on the glyph does not).
+  script["frames"].push_back(Json{{"phase", "none"}, {"x", 512}, {"y", 700}});
+  script["frames"].push_back(Json{{"key", "space"}});
+  script["frames"].push_back(Json{{"phase", "none"}, {"x", 512}, {"y", 700}});
   const Json j = Report("--headless --glyph b_62 --input-script " + Write(script));
   EXPECT_EQ(j["glyph"], "c_63");
   EXPECT_EQ(j["screen"], "Exercise");

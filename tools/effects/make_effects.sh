@@ -51,3 +51,25 @@ done
 
 # An object pops up: a soft quick whoosh.
 "$sox" -n "${fmt[@]}" "$out/appear.wav" synth 0.14 pinknoise band 1800 900 fade 0.04 0.14 0.08 norm -20
+
+# A star flies into the glyph's button: a soft bell, one step higher for each place of the bar
+# (a major pentatonic run), so a row of stars plays a little tune.
+i=1
+for note in E5 G5 A5 C6 D6 E6 G6; do
+  "$sox" -n "${fmt[@]}" "$tmp/s.wav" synth 0.6 sine "$note" fade 0 0.6 0.55 gain -6
+  "$sox" "$tmp/s.wav" "$out/star_$i.wav" tremolo 9 12 norm -13
+  i=$((i + 1))
+done
+
+# A level is completed: a bright rising fanfare (C E G C E) over a gentle shimmer.
+i=0
+for note in C5 E5 G5 C6 E6; do
+  len=0.11
+  [ "$note" = E6 ] && len=0.7
+  "$sox" -n "${fmt[@]}" "$tmp/l$i.wav" synth "$len" pluck "$note" fade 0 "$len" 0.06 gain -6
+  i=$((i + 1))
+done
+"$sox" "$tmp/l0.wav" "$tmp/l1.wav" "$tmp/l2.wav" "$tmp/l3.wav" "$tmp/l4.wav" "$tmp/fanfare.wav"
+"$sox" -n "${fmt[@]}" "$tmp/shimmer.wav" synth 1.14 pinknoise band 7000 2500 tremolo 14 60 \
+  fade 0.05 1.14 0.6 vol 0.15
+"$sox" -m "$tmp/fanfare.wav" "$tmp/shimmer.wav" "$out/level_up.wav" norm -7

@@ -1,4 +1,4 @@
-#include "exercise/exercise_player.h"
+#include "exercise/exercise_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "exercise/exercise_glyph_setup.h"
 #include "exercise/exercise_report.h"
 #include "exercise/input_script.h"
+#include "persistence/persistent_data.h"
 #include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/headless/headless_platform.h"
@@ -19,8 +20,8 @@
 #include "platform/headless/scripted_input.h"
 #include "platform/node.h"
 #include "platform/scene_loader.h"
-#include "persistence/persistent_data.h"
 #include "platform/time.h"
+#include "platform/ui/rect_transform.h"
 #include "render/letter.h"
 #include "support/paths.h"
 #include "util/debug_helper.h"
@@ -42,7 +43,7 @@ class ExerciseRunTest : public ::testing::TestWithParam<Vec2> {
     std::string error;
     ASSERT_TRUE(SceneLoader::LoadResource(scene, "Scenes/Main", &error)) << error;
     for (int i = 0; i < scene.rootCount() && !player; ++i)
-      player = scene.root(i)->GetBehaviourInChildren<ExercisePlayer>(true);
+      player = scene.root(i)->GetBehaviourInChildren<ExerciseScreen>(true);
     ASSERT_NE(player, nullptr);
     controller = SceneController::instance();
     // Opened on the exercise, as --glyph does.
@@ -78,9 +79,18 @@ class ExerciseRunTest : public ::testing::TestWithParam<Vec2> {
     Frames(2);
   }
 
+  // A tap at the centre of a control, as a finger does it.
+  void TapNode(const char* path) {
+    const Node* n = scene.Find(path);
+    ASSERT_NE(n, nullptr) << path;
+    const RectTransform* r = n->GetBehaviour<RectTransform>();
+    ASSERT_NE(r, nullptr) << path;
+    Tap(r->screenRect().center());
+  }
+
   HeadlessPlatform platform;
   Scene scene;
-  ExercisePlayer* player = nullptr;
+  ExerciseScreen* player = nullptr;
   SceneController* controller = nullptr;
   std::unique_ptr<HeadlessRunner> runner;
 };
@@ -148,6 +158,10 @@ TEST_P(ExerciseRunTest, ACleanTraceCompletesIsReplayedAndATapMovesOn) {
   EXPECT_LT(report["posDeviation"].get<double>(), 0.1);
 
   Tap(GetParam() * 0.5f);
+  EXPECT_EQ(player->m_letterId, "A_41") << "a tap after the trace does not move on by itself";
+  EXPECT_TRUE(player->traceCompleted());
+
+  TapNode("/Exercise/Canvas/SafeArea/Next");
   EXPECT_EQ(player->m_letterId, "B_42");
   ASSERT_NE(glyph(), nullptr);
   EXPECT_EQ(glyph()->m_id, "B_42");

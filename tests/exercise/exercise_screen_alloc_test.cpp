@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "app/scene_controller.h"
-#include "exercise/exercise_player.h"
+#include "exercise/exercise_screen.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/node.h"
 #include "platform/scene_loader.h"
 #include "platform/time.h"
 #include "render/letter.h"
-#include "support/main_scene.h"
 #include "support/alloc_counter.h"
+#include "support/main_scene.h"
 #include "util/debug_helper.h"
 
 namespace tl {
@@ -18,15 +18,15 @@ namespace {
 // Frames in which nothing new appears allocate nothing: the demonstration drawing a stroke
 // while the name is spoken, and the glyph waiting for the child with the guide leading. (The
 // first use of a piece, such as the hand or a checkpoint, makes it once.)
-TEST(ExercisePlayerAllocTest, SteadyExerciseFramesAllocateNothing) {
+TEST(ExerciseScreenAllocTest, SteadyExerciseFramesAllocateNothing) {
   test::HeadlessMainScene app;
   ASSERT_TRUE(app.Load()) << app.error;
   HeadlessPlatform& platform = app.platform;
   Scene& scene = app.scene;
   HeadlessRunner runner(platform, scene, 1.0f / 60);
-  ExercisePlayer* player = nullptr;
+  ExerciseScreen* player = nullptr;
   for (int i = 0; i < scene.rootCount() && !player; ++i)
-    player = scene.root(i)->GetBehaviourInChildren<ExercisePlayer>(true);
+    player = scene.root(i)->GetBehaviourInChildren<ExerciseScreen>(true);
   ASSERT_NE(player, nullptr);
   // Opened on the exercise, as --glyph does.
   SceneController::instance()->m_currentScreen = player;
