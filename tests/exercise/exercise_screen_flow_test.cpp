@@ -50,12 +50,14 @@ class ExerciseFlowTest : public ::testing::TestWithParam<Vec2> {
 
   void Frames(int n) { runner->Frames(n); }
   Letter* glyph() const { return screen->letter(); }
-  // Plays at most `frames` samples of the clean trace of A (all of it by default).
+  // Plays the clean trace of A until the glyph is traced, or at most `frames` samples of it.
   void Trace(int frames = 1 << 30) {
     InputScriptPlayer player(trace);
     InputScript::Phase phase;
     Vec2 pixel;
-    for (int i = 0; i < frames && player.Next(glyph(), Camera::main(), phase, pixel); ++i) {
+    for (int i = 0; i < frames && !screen->traceCompleted() &&
+                    player.Next(glyph(), Camera::main(), phase, pixel);
+         ++i) {
       app.platform.scriptedInput().Push(ScriptedPointerInput::Phase(int(phase)), pixel);
       runner->Frame();
     }
