@@ -18,7 +18,7 @@
 #include "platform/ui/label.h"
 #include "screens/choose_avatar_screen.h"
 #include "screens/parental_gate_screen.h"
-#include "support/paths.h"
+#include "support/screen_fixture.h"
 #include "util/debug_helper.h"
 
 namespace tl {
@@ -32,15 +32,10 @@ TL_REGISTER_BEHAVIOUR(PlainScreen);
 
 using Type = SceneController::ExerciseType;
 
-class MainMenuTest : public ::testing::Test {
+class MainMenuTest : public test::ScreenFixture {
  protected:
   void SetUp() override {
-    Time::Reset();
-    platform.Install();
-    Node* n = scene.CreateRoot("SceneController", false);
-    controller = n->AddBehaviour<SceneController>();
-    n->SetActive(true);
-
+    ScreenFixture::SetUp();
     Node* m = scene.CreateRoot("MainMenu", false);
     menu = m->AddBehaviour<MainMenuScreen>();
     counter = m->CreateChild("Points")->AddBehaviour<Label>();
@@ -62,12 +57,7 @@ class MainMenuTest : public ::testing::Test {
     menu->m_moreGamesScreen = Plain("MoreGames");
     controller->GoToScreen(menu);
   }
-  void TearDown() override { DebugHelper::StopCrashReports(); }
-
-  SceneScreen* Plain(const char* name) {
-    return scene.CreateRoot(name, false)->AddBehaviour<PlainScreen>();
-  }
-  std::string Current() const { return controller->currentScreen()->node()->name(); }
+  SceneScreen* Plain(const char* name) { return Root<PlainScreen>(name); }
   const AnalyticsParams& LastEvent(const std::string& name) {
     const auto& events = platform.recordedAnalytics().events;
     EXPECT_FALSE(events.empty());
@@ -75,9 +65,6 @@ class MainMenuTest : public ::testing::Test {
     return events.back().params;
   }
 
-  HeadlessPlatform platform{test::TestDataDir() + "/controller"};
-  Scene scene;
-  SceneController* controller = nullptr;
   MainMenuScreen* menu = nullptr;
   Label* counter = nullptr;
   InputField* field = nullptr;
@@ -115,7 +102,8 @@ TEST_F(MainMenuTest, SettingsOpenDirectlyUnlessLockedWhileParentsAndMoreGamesAlw
     const char* next;
     const char* title;
   } gated[] = {
-      {[](MainMenuScreen& m) { m.On_settings_Selected(); }, "Settings", "TEXT_ID_P4_TITLE_SETTINGS"},
+      {[](MainMenuScreen& m) { m.On_settings_Selected(); }, "Settings",
+       "TEXT_ID_P4_TITLE_SETTINGS"},
       {[](MainMenuScreen& m) { m.On_parents_Selected(); }, "Parents", "TEXT_ID_PAR_PARENTS"},
       {[](MainMenuScreen& m) { m.On_more_games_Selected(); }, "MoreGames", "TEXT_ID_MORE_GAMES"},
   };

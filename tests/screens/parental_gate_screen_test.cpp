@@ -16,7 +16,7 @@
 #include "platform/node.h"
 #include "platform/time.h"
 #include "platform/ui/label.h"
-#include "support/paths.h"
+#include "support/screen_fixture.h"
 #include "util/debug_helper.h"
 
 namespace tl {
@@ -29,14 +29,10 @@ TL_REGISTER_BEHAVIOUR(GateTarget);
 
 using Op = ParentalGateScreen::Operation;
 
-class ParentalGateTest : public ::testing::Test {
+class ParentalGateTest : public test::ScreenFixture {
  protected:
   void SetUp() override {
-    Time::Reset();
-    platform.Install();
-    Node* n = scene.CreateRoot("SceneController", false);
-    controller = n->AddBehaviour<SceneController>();
-    n->SetActive(true);
+    ScreenFixture::SetUp();
     Node* g = scene.CreateRoot("ParentalGate", false);
     gate = g->AddBehaviour<ParentalGateScreen>();
     gate->m_question = g->CreateChild("Question")->AddBehaviour<Label>();
@@ -46,12 +42,7 @@ class ParentalGateTest : public ::testing::Test {
     parents = Screen("Parents");
     controller->GoToScreen(menu);
   }
-  void TearDown() override { DebugHelper::StopCrashReports(); }
-
-  SceneScreen* Screen(const char* name) {
-    return scene.CreateRoot(name, false)->AddBehaviour<GateTarget>();
-  }
-  std::string Current() const { return controller->currentScreen()->node()->name(); }
+  SceneScreen* Screen(const char* name) { return Root<GateTarget>(name); }
   // Opens the gate from the menu towards the parents' area with the question given.
   void Open(Op op, int a, int b) {
     gate->m_operation = op;
@@ -81,9 +72,6 @@ class ParentalGateTest : public ::testing::Test {
     return nullptr;
   }
 
-  HeadlessPlatform platform{test::TestDataDir() + "/controller"};
-  Scene scene;
-  SceneController* controller = nullptr;
   ParentalGateScreen* gate = nullptr;
   SceneScreen* menu = nullptr;
   SceneScreen* parents = nullptr;
