@@ -17,11 +17,7 @@ Vec3 BallsMiniGame::ChooseSpawnPos(Vec3 e) {
 void BallsMiniGame::OnObjectSpawned(GlyphObjectAnimation* obj) {
   auto* ball = dynamic_cast<BallAnimation*>(obj);
   if (!ball) return;
-  Random& rng = *Platform::Get().random;
-  ball->m_velocity.x = rng.Range(-0.85f, 0.85f) * m_meanMoveSpeed;
-  ball->m_velocity.y = (1 + rng.Range(-0.1f, 0.1f)) * m_meanMoveSpeed;
-  ball->m_rollSpeed = rng.Range(-1.0f, 1.0f) * m_maxRollSpeed;
-  ball->m_spawnedBalls = m_enableCollisions ? &m_spawnedGlyphs : nullptr;
+  Throw(*ball, 1);
   ball->m_maxBoundsCollisions = m_maxBoundsCollisions;
 }
 

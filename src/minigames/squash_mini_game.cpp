@@ -13,13 +13,7 @@ Vec3 SquashMiniGame::ChooseSpawnPos(Vec3 e) {
 }
 
 void SquashMiniGame::OnObjectSpawned(GlyphObjectAnimation* obj) {
-  auto* ball = dynamic_cast<BallAnimation*>(obj);
-  if (!ball) return;
-  Random& rng = *Platform::Get().random;
-  ball->m_velocity.x = rng.Range(-0.85f, 0.85f) * m_meanMoveSpeed;
-  ball->m_velocity.y = -(1 + rng.Range(-0.1f, 0.1f)) * m_meanMoveSpeed;
-  ball->m_rollSpeed = rng.Range(-1.0f, 1.0f) * m_maxRollSpeed;
-  ball->m_spawnedBalls = m_enableCollisions ? &m_spawnedGlyphs : nullptr;
+  if (auto* ball = dynamic_cast<BallAnimation*>(obj)) Throw(*ball, -1);
 }
 
 }  // namespace tl

@@ -1,35 +1,18 @@
 #pragma once
 
-#include <vector>
-
-#include "minigames/hit_the_glyph.h"
+#include "minigames/ball_field_mini_game.h"
 
 namespace tl {
 
 // Balls dropped from above the middle of the field bounce off the sides and each other. A
 // ball's bounce limit is its template's (pooled balls keep it). Templates are BallAnimation
 // objects.
-class SquashMiniGame : public HitTheGlyph {
+class SquashMiniGame : public BallFieldMiniGame {
   TL_BEHAVIOUR(SquashMiniGame)
 
  public:
-  float m_meanMoveSpeed = 1;
-  float m_maxRollSpeed = 90;  // degrees per second
-  bool m_enableCollisions = true;
-  std::vector<Ref<GlyphObjectAnimation>> m_BallTemplates;
+  SquashMiniGame() : BallFieldMiniGame(true) {}
 
-  template <class V>
-  void VisitFields(V& v) {
-    HitTheGlyph::VisitFields(v);
-    v.config("m_meanMoveSpeed", m_meanMoveSpeed);
-    v.config("m_maxRollSpeed", m_maxRollSpeed);
-    v.config("m_enableCollisions", m_enableCollisions);
-    v.config("m_BallTemplates", m_BallTemplates);
-  }
-
-  std::span<const Ref<GlyphObjectAnimation>> GetObjectTemplates() override {
-    return m_BallTemplates;
-  }
   Vec3 ChooseSpawnPos(Vec3 objExtents) override;
   void OnObjectSpawned(GlyphObjectAnimation* obj) override;
 };
