@@ -26,6 +26,10 @@ SdlOptions WindowedLoop::WindowOptions(const AppOptions& options, const char* ar
   o.fullscreen = options.fullscreen;
   o.offscreen = options.offscreen;
   o.msaa = options.msaa;
+  // A stepped clock runs unpaced, so a device would play its queue out in real time and clips
+  // would end after a number of frames that depends on the machine's load. The clips then
+  // follow the frame clock instead (mixed and dropped), and a seeded run repeats exactly.
+  o.audio = options.fixedDt <= 0;
   o.argv0 = argv0;
   return o;
 }
