@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "platform/fast_png_decoder.h"
 #include "platform/log.h"
 #include "platform/platform.h"
 #include "platform/resource_store.h"
@@ -102,6 +103,7 @@ std::string RefusalOf(const std::vector<uint8_t>& bytes, int* width, int* height
 // false with the decoder's reason.
 bool DecodePixels(const std::vector<uint8_t>& bytes, int* width, int* height,
                   std::vector<uint8_t>* pixels, std::string* reason) {
+  if (FastPngDecoder::Decode(bytes, Texture::kMaxSide, width, height, pixels)) return true;
   int channels = 0;
   stbi_uc* data =
       stbi_load_from_memory(bytes.data(), int(bytes.size()), width, height, &channels, 4);
