@@ -146,10 +146,6 @@ bool UnfilterRows(uint8_t* rows, int height, size_t stride) {
   return true;
 }
 
-void FreeInflated(char* p) {
-  std::free(p);
-}
-
 }  // namespace
 
 int FastPngDecoder::PaethPredictor(int a, int b, int c) {
@@ -172,15 +168,17 @@ bool FastPngDecoder::Decode(const std::vector<uint8_t>& file, int maxSide, int* 
     return false;
   const size_t stride = size_t(layout.width) * size_t(layout.channels);
   const size_t expected = (stride + 1) * size_t(layout.height);
-  int inflatedLength = 0;
-  std::unique_ptr<char, decltype(&FreeInflated)> inflated(
-      stbi_zlib_decode_malloc_guesssize_headerflag(
-          reinterpret_cast<const char*>(layout.data.data()), int(layout.data.size()), int(expected),
-          &inflatedLength, 1),
-      &FreeInflated);
-  // Extra bytes after the last row are allowed, as the general decoder allows them.
-  if (!inflated || inflatedLength < 0 || size_t(inflatedLength) < expected) return false;
-  uint8_t* rows = reinterpret_cast<uint8_t*>(inflated.get());
+  if (expected > size_t(INT32_MAX) || layout.data.size() > size_t(INT32_MAX)) return false;
+  // Inflated into exactly the rows the header gives, so a stream that would inflate to more (a
+  // few bytes after the last row, which the general decoder allows, or gigabytes from a small
+  // file) stops here; the buffer is left unwritten until inflated into, so a header claiming a
+  // large picture over little data costs address space, not memory.
+  std::unique_ptr<uint8_t[]> inflated(new uint8_t[expected]);
+  const int inflatedLength = stbi_zlib_decode_buffer(
+      reinterpret_cast<char*>(inflated.get()), int(expected),
+      reinterpret_cast<const char*>(layout.data.data()), int(layout.data.size()));
+  if (inflatedLength < 0 || size_t(inflatedLength) != expected) return false;
+  uint8_t* rows = inflated.get();
   if (!Unfilter(rows, layout.height, stride, layout.channels)) return false;
 
   pixels->resize(size_t(layout.width) * size_t(layout.height) * 4);

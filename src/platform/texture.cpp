@@ -1,5 +1,7 @@
 #include "platform/texture.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -8,6 +10,40 @@
 #include "platform/log.h"
 #include "platform/platform.h"
 #include "platform/resource_store.h"
+
+namespace tl {
+namespace {
+
+// The general decoder grows its inflated data to whatever the stream holds: a small file can
+// inflate to gigabytes. Each of its allocations is bounded while it decodes a picture, by a
+// bound the picture's header gives (StbBoundFor); past it the allocation fails, and the decoder
+// refuses the file.
+thread_local size_t t_stbBound = SIZE_MAX;
+// Whether an allocation was refused since the bound was set.
+thread_local bool t_stbBoundHit = false;
+
+void* StbMalloc(size_t size) {
+  if (size > t_stbBound) {
+    t_stbBoundHit = true;
+    return nullptr;
+  }
+  return std::malloc(size);
+}
+
+void* StbRealloc(void* p, size_t size) {
+  if (size > t_stbBound) {
+    t_stbBoundHit = true;
+    return nullptr;
+  }
+  return std::realloc(p, size);
+}
+
+}  // namespace
+}  // namespace tl
+
+#define STBI_MALLOC(size) tl::StbMalloc(size)
+#define STBI_REALLOC(p, size) tl::StbRealloc(p, size)
+#define STBI_FREE(p) std::free(p)
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -99,16 +135,31 @@ std::string RefusalOf(const std::vector<uint8_t>& bytes, int* width, int* height
   return {};
 }
 
+// The most any one allocation of the general decoder may take for these bytes: twice the
+// inflated rows of the largest kind of pixel (16-bit RGBA, with a filter byte for each row of
+// each interlaced pass; the inflated data grows by doubling) plus the file, whose picture data
+// it joins, and room for its small buffers. Unbounded when the header cannot be read, as the
+// decoder then refuses the file before it inflates anything.
+size_t StbBoundFor(const std::vector<uint8_t>& bytes) {
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels)) return SIZE_MAX;
+  return 2 * (size_t(w) * 8 + 8) * (size_t(h) + 8) + bytes.size() + 65536;
+}
+
 // The RGBA pixels of bytes that RefusalOf let through, rows from the top, and their size;
 // false with the decoder's reason.
 bool DecodePixels(const std::vector<uint8_t>& bytes, int* width, int* height,
                   std::vector<uint8_t>* pixels, std::string* reason) {
   if (FastPngDecoder::Decode(bytes, Texture::kMaxSide, width, height, pixels)) return true;
   int channels = 0;
+  t_stbBound = StbBoundFor(bytes);
+  t_stbBoundHit = false;
   stbi_uc* data =
       stbi_load_from_memory(bytes.data(), int(bytes.size()), width, height, &channels, 4);
+  t_stbBound = SIZE_MAX;
   if (!data) {
-    *reason = stbi_failure_reason();
+    *reason = t_stbBoundHit ? "its picture data inflates to more than its size can hold"
+                            : stbi_failure_reason();
     return false;
   }
   pixels->assign(data, data + size_t(*width) * size_t(*height) * 4);

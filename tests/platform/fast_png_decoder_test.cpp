@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/fast_png_decoder.h"
+#include "platform/log.h"
 #include "platform/resource_store.h"
+#include "platform/texture.h"
 #include "support/paths.h"
 
 #pragma GCC diagnostic push
@@ -149,6 +151,94 @@ TEST(FastPngDecoderTest, OtherKindsAndDamagedFilesAreLeftToTheGeneralDecoder) {
   }
   Bytes rows = {0, 1, 2, 3, 5, 1, 2, 3};  // two rows of one RGB pixel, the second's filter 5
   EXPECT_FALSE(FastPngDecoder::Unfilter(rows.data(), 2, 3, 3));
+}
+
+// A zlib stream of `bytes` followed by their last byte `repeats` times more, as one block of
+// fixed codes: each 258 repeats take a byte, so a few kilobytes inflate to megabytes.
+Bytes ZlibOf(const Bytes& bytes, size_t repeats) {
+  Bytes out = {0x78, 0x01};
+  uint32_t bits = 0;
+  int count = 0;
+  auto put = [&](uint32_t value, int n) {  // least significant bit first
+    bits |= value << count;
+    for (count += n; count >= 8; count -= 8, bits >>= 8) out.push_back(uint8_t(bits));
+  };
+  auto code = [&](uint32_t value, int n) {  // a code goes most significant bit first
+    for (int i = n - 1; i >= 0; --i) put(value >> i & 1, 1);
+  };
+  auto literal = [&](uint8_t b) { b < 144 ? code(0x30 + b, 8) : code(0x190 + b - 144, 9); };
+  put(1, 1);  // the last block
+  put(1, 2);  // of fixed codes
+  for (uint8_t b : bytes) literal(b);
+  for (; repeats >= 258; repeats -= 258) {
+    code(0xc5, 8);  // length 258
+    code(0, 5);     // distance 1
+  }
+  for (; repeats > 0; --repeats) literal(bytes.back());
+  code(0, 7);  // end of block
+  if (count > 0) put(0, 8 - count);
+  out.insert(out.end(), 4, 0);  // the checksum, which neither decoder reads
+  return out;
+}
+
+// A PNG file of one chunk of picture data, which may inflate to more or fewer bytes than the
+// header's size asks, with checksums of zeros as neither decoder reads them.
+Bytes PngOf(int w, int h, uint8_t colour, const Bytes& data) {
+  Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  auto chunk = [&](const char* type, const Bytes& body) {
+    for (int shift : {24, 16, 8, 0}) out.push_back(uint8_t(body.size() >> shift));
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), body.begin(), body.end());
+    out.insert(out.end(), 4, 0);
+  };
+  Bytes header;
+  for (int v : {w, h})
+    for (int shift : {24, 16, 8, 0}) header.push_back(uint8_t(v >> shift));
+  header.insert(header.end(), {8, colour, 0, 0, 0});
+  chunk("IHDR", header);
+  chunk("IDAT", data);
+  chunk("IEND", {});
+  return out;
+}
+
+// Through the whole texture path: checksums are not read (as the general decoder does not
+// read them), a few bytes after the last row are allowed, and picture data that inflates far
+// past the header's size (a few kilobytes making megabytes) is refused, for the art's kind of
+// file and for the kinds the general decoder takes, before it is inflated in full.
+TEST(FastPngDecoderTest, PictureDataIsInflatedNoFurtherThanTheHeaderAllows) {
+  Bytes rgba(8 * 8 * 4);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(i * 29 % 253);
+  Bytes wrongChecksums = Encode(rgba, 8, 8, 4, -1);
+  for (size_t at = 8; at + 12 <= wrongChecksums.size();) {
+    const size_t length = size_t(wrongChecksums[at + 2]) << 8 | wrongChecksums[at + 3];
+    wrongChecksums[at + 8 + length] ^= 0x5a;
+    at += length + 12;
+  }
+  const Bytes afterTheRows = ZlibOf({0, 10, 20, 30, 40, 0}, 5);
+  const Bytes bomb = ZlibOf({0}, 8 << 20);
+  const struct {
+    const char* what;
+    Bytes file;
+    bool accepted;
+  } cases[] = {
+      {"wrong checksums", wrongChecksums, true},
+      {"bytes after the last row", PngOf(1, 1, 6, afterTheRows), true},
+      {"8 MB in a 1x1 RGBA picture", PngOf(1, 1, 6, bomb), false},
+      {"8 MB in a 1x1 grey picture", PngOf(1, 1, 0, bomb), false},
+      {"8 MB in a 64x64 RGB picture", PngOf(64, 64, 2, bomb), false},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    auto texture = Texture::Decode(c.file, "Art/case.png");
+    EXPECT_EQ(texture != nullptr, c.accepted) << c.what;
+    int w = 0, h = 0;
+    // Only files that are sound go to the general decoder unbounded.
+    if (texture && c.accepted) {
+      EXPECT_EQ(texture->pixels(), GeneralDecode(c.file, &w, &h)) << c.what;
+    } else if (!c.accepted) {
+      EXPECT_TRUE(log.Contains("Art/case.png: its picture data inflates to more than")) << c.what;
+    }
+  }
 }
 
 }  // namespace
