@@ -47,6 +47,8 @@ bool ReadHeader(const uint8_t* d, uint32_t length, int maxSide, Layout* out) {
 }
 
 bool ReadChunks(const std::vector<uint8_t>& file, int maxSide, Layout* out) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (file.size() < 8 || std::memcmp(file.data(), kSignature, 8) != 0) return false;
   size_t at = 8;
   bool header = false, end = false;
   while (!end && file.size() - at >= 12) {
@@ -164,8 +166,7 @@ bool FastPngDecoder::Unfilter(uint8_t* rows, int height, size_t stride, int chan
 bool FastPngDecoder::Decode(const std::vector<uint8_t>& file, int maxSide, int* width, int* height,
                             std::vector<uint8_t>* pixels) {
   Layout layout;
-  if (file.size() < 8 || file.size() > size_t(INT32_MAX) || !ReadChunks(file, maxSide, &layout))
-    return false;
+  if (file.size() > size_t(INT32_MAX) || !ReadChunks(file, maxSide, &layout)) return false;
   const size_t stride = size_t(layout.width) * size_t(layout.channels);
   const size_t expected = (stride + 1) * size_t(layout.height);
   if (expected > size_t(INT32_MAX) || layout.data.size() > size_t(INT32_MAX)) return false;

@@ -127,11 +127,14 @@ Bytes WithDataCut(const Bytes& file, size_t keep) {
 }
 
 // Files of other kinds (grey, grey with alpha, a side past the limit) and damaged ones
-// (picture data cut short, no end chunk, an unknown filter) are left to the general decoder.
+// (picture data cut short, no end chunk, a wrong signature, an unknown filter) are left to the
+// general decoder.
 TEST(FastPngDecoderTest, OtherKindsAndDamagedFilesAreLeftToTheGeneralDecoder) {
   Bytes rgba(32 * 32 * 4);
   for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(i * 13 % 251);
   const Bytes plain = Encode(rgba, 32, 32, 4, 1);
+  Bytes wrongSignature = plain;
+  wrongSignature[7] ^= 0x80;
   const struct {
     const char* what;
     Bytes file;
@@ -142,6 +145,7 @@ TEST(FastPngDecoderTest, OtherKindsAndDamagedFilesAreLeftToTheGeneralDecoder) {
       {"a side past the limit", plain, 16},
       {"data cut short", WithDataCut(plain, 40), 4096},
       {"no end chunk", Bytes(plain.begin(), plain.end() - 12), 4096},
+      {"a wrong signature", wrongSignature, 4096},
   };
   for (const auto& c : cases) {
     int w = 0, h = 0;
