@@ -55,6 +55,26 @@ bool Device::CanOpenURL(const std::string& platform, const std::string& url) {
   return StartsWith(url, "https://") || StartsWith(url, "mailto:") || IsStoreScheme(platform, url);
 }
 
+bool Device::OfferDownload(const std::string&, const std::string&, const std::vector<uint8_t>&) {
+  return false;
+}
+
+bool Device::IsPlainFileName(const std::string& name) {
+  if (name.empty() || name.size() > 64 || name[0] == '.') return false;
+  for (unsigned char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+          c == '_' || c == '.'))
+      return false;
+  return true;
+}
+
+bool HeadlessDevice::OfferDownload(const std::string& name, const std::string& mimeType,
+                                   const std::vector<uint8_t>& bytes) {
+  if (!offersDownloads || !IsPlainFileName(name) || bytes.empty()) return false;
+  downloads.push_back({name, mimeType, bytes.size()});
+  return true;
+}
+
 std::string EscapeUrlQuery(const std::string& text) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;

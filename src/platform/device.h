@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,18 @@ class Device {
   // Sends the app to the background (the back key); the app keeps running.
   virtual void MoveTaskToBack() = 0;
 
+  // Hands a file the app made to the user as a download under `name` (a plain file name),
+  // where the device has no data folder the user can reach (the browser). False where it
+  // does not, or the file could not be handed over: the caller keeps the file in the data
+  // folder then.
+  virtual bool OfferDownload(const std::string& name, const std::string& mimeType,
+                             const std::vector<uint8_t>& bytes);
+  // Whether files are handed over as downloads rather than kept in the data folder.
+  virtual bool OffersDownloads() const { return false; }
+  // A plain file name: letters, digits, '-', '_' and '.', not starting with a dot, at most
+  // 64 characters, so a download can never name a folder or a hidden file.
+  static bool IsPlainFileName(const std::string& name);
+
  protected:
   int m_targetFrameRate = -1;
   int m_vSyncCount = 1;
@@ -98,6 +111,14 @@ class HeadlessDevice : public Device {
   std::string platformName() const override { return "Headless"; }
   void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
   void MoveTaskToBack() override { ++movedToBack; }
+  bool OffersDownloads() const override { return offersDownloads; }
+  bool OfferDownload(const std::string& name, const std::string& mimeType,
+                     const std::vector<uint8_t>& bytes) override;
+
+  struct Download {
+    std::string name, mimeType;
+    size_t size = 0;
+  };
 
   int width, height;
   // Unknown: the orientation follows the screen's shape (landscape left when wider).
@@ -105,6 +126,8 @@ class HeadlessDevice : public Device {
   RectF safe;  // used when wider than 0, else the screen less the insets
   std::vector<std::string> openedUrls;
   int movedToBack = 0;
+  bool offersDownloads = false;     // as a browser does, when set
+  std::vector<Download> downloads;  // handed over while offersDownloads was set
 };
 
 }  // namespace tl

@@ -1,9 +1,11 @@
 #include "screens/parents_report_screen.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "app/scene_controller.h"
 #include "persistence/persistent_data.h"
+#include "platform/device.h"
 #include "platform/log.h"
 #include "platform/node.h"
 #include "platform/platform.h"
@@ -15,6 +17,7 @@
 #include "screens/report_export.h"
 #include "screens/report_page_view.h"
 #include "screens/report_sheet.h"
+#include "ui/text_id.h"
 
 namespace tl {
 
@@ -36,6 +39,19 @@ void ClearPicture(Texture& t) {
   std::fill(t.pixels().begin(), t.pixels().end(), uint8_t(255));
 }
 
+GlyphSource* TextFont() {
+  return Platform::Installed() ? Platform::Get().font.get() : nullptr;
+}
+
+Device* InstalledDevice() {
+  return Platform::Installed() ? Platform::Get().device.get() : nullptr;
+}
+
+bool DeviceOffersDownloads() {
+  const Device* device = InstalledDevice();
+  return device && device->OffersDownloads();
+}
+
 }  // namespace
 
 ParentsReportScreen::ParentsReportScreen() = default;
@@ -43,10 +59,13 @@ ParentsReportScreen::~ParentsReportScreen() = default;
 
 void ParentsReportScreen::SetActive(bool value) {
   SceneScreen::SetActive(value);
-  if (value)
+  if (value) {
+    TextId::SetTextValueById(m_saveText.get(),
+                             DeviceOffersDownloads() ? "TEXT_ID_REP_DOWNLOAD" : "TEXT_ID_REP_SAVE");
     Build();
-  else
+  } else {
     Clear();
+  }
 }
 
 void ParentsReportScreen::Build() {
@@ -67,7 +86,7 @@ void ParentsReportScreen::ShowPages() {
   const Node* pageTemplate = m_pageTemplate.get();
   if (!content || !pageTemplate) return;
   const float pageHeight = m_pageWidth * ReportSheet::kPageHeight / ReportSheet::kPageWidth;
-  GlyphSource* font = Platform::Installed() ? Platform::Get().font.get() : nullptr;
+  GlyphSource* font = TextFont();
   for (size_t i = 0; i < m_sheet->pages().size(); ++i) {
     Node* page = Node::Instantiate(pageTemplate);
     page->SetParent(content->node());
@@ -108,7 +127,7 @@ void ParentsReportScreen::OnPageTapped(size_t page, Vec2 point) {
   if (!m_demoPicture) {
     m_demoPicture = std::make_shared<Texture>(kReplaySide, kReplaySide);
     m_tracePicture = std::make_shared<Texture>(kReplaySide, kReplaySide);
-    GlyphSource* font = Platform::Installed() ? Platform::Get().font.get() : nullptr;
+    GlyphSource* font = TextFont();
     m_demoCanvas = std::make_unique<RasterCanvas>(*m_demoPicture, 1, Vec2{}, font);
     m_traceCanvas = std::make_unique<RasterCanvas>(*m_tracePicture, 1, Vec2{}, font);
   }
@@ -116,6 +135,20 @@ void ParentsReportScreen::OnPageTapped(size_t page, Vec2 point) {
   if (Image* trace = m_replayTrace.get()) trace->setSprite(Picture::FromTexture(m_tracePicture));
   if (Node* panel = m_replayPanel.get()) panel->SetActive(true);
   PaintReplay();
+}
+
+void ParentsReportScreen::Report(nlohmann::ordered_json& state) const {
+  const Label* title = m_title.get();
+  const Label* message = m_message.get();
+  size_t practised = 0;
+  if (m_sheet)
+    for (const auto& set : m_sheet->input().sets)
+      for (const auto& g : set.glyphs) practised += g.best.has_value();
+  state["title"] = title ? title->text() : std::string();
+  state["pages"] = m_pages.size();
+  state["practised"] = practised;
+  state["message"] = message ? message->text() : std::string();
+  state["replaying"] = replaying();
 }
 
 void ParentsReportScreen::On_CloseReplay_Selected() {
@@ -144,22 +177,47 @@ void ParentsReportScreen::PaintReplay() {
 }
 
 void ParentsReportScreen::On_Save_Selected() {
-  SceneController* c = sceneController();
-  if (!m_sheet || !c) return;
-  const std::string base = "report-" + std::to_string(c->selectedProfile() + 1);
-  std::string shown, error;
+  if (!m_sheet || !sceneController()) return;
+  if (DeviceOffersDownloads())
+    Download();
+  else
+    SaveInDataFolder();
+}
+
+std::string ParentsReportScreen::FileBase() const {
+  return "report-" + std::to_string(sceneController()->selectedProfile() + 1);
+}
+
+void ParentsReportScreen::SaveInDataFolder() {
+  std::string names, error;
   for (const char* ending : {".pdf", ".png"}) {
-    const std::string name = base + ending;
-    if (!ReportExport::Write(*m_sheet, DataFolder() + "/" + name,
-                             Platform::Installed() ? Platform::Get().font.get() : nullptr,
-                             &error)) {
+    const std::string name = FileBase() + ending;
+    if (!ReportExport::Write(*m_sheet, DataFolder() + "/" + name, TextFont(), &error)) {
       Log::Error("The report could not be saved as %s: %s", name.c_str(), error.c_str());
       continue;
     }
-    shown += (shown.empty() ? " " : ", ") + name;
+    names += (names.empty() ? " " : ", ") + name;
   }
+  ShowOutcome("TEXT_ID_REP_SAVED", names, error);
+}
+
+// One download only: a second one from the same tap makes browsers ask whether the page may
+// download several files. The PDF is the one that prints.
+void ParentsReportScreen::Download() {
+  const std::string name = FileBase() + ".pdf";
+  std::string error;
+  const std::vector<uint8_t> bytes = ReportExport::Encode(*m_sheet, name, TextFont(), &error);
+  if (!bytes.empty() &&
+      !InstalledDevice()->OfferDownload(name, ReportExport::MediaType(name), bytes))
+    error = "the browser did not take the download";
+  if (!error.empty()) Log::Error("The report could not be downloaded: %s", error.c_str());
+  ShowOutcome("TEXT_ID_REP_DOWNLOADED", error.empty() ? " " + name : std::string(), error);
+}
+
+void ParentsReportScreen::ShowOutcome(const char* key, const std::string& names,
+                                      const std::string& error) {
   if (Label* message = m_message.get())
-    message->setText(shown.empty() ? error : c->GetText("TEXT_ID_REP_SAVED") + shown);
+    message->setText(names.empty() ? error : sceneController()->GetText(key) + names);
 }
 
 }  // namespace tl

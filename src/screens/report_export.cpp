@@ -54,17 +54,29 @@ std::shared_ptr<Texture> ReportExport::Picture(const ReportSheet& sheet, float s
   return picture;
 }
 
-bool ReportExport::Write(const ReportSheet& sheet, const std::string& path, GlyphSource* font,
-                         std::string* error) {
+std::vector<uint8_t> ReportExport::Encode(const ReportSheet& sheet, const std::string& name,
+                                          GlyphSource* font, std::string* error) {
   std::vector<uint8_t> bytes;
-  if (path.ends_with(".pdf"))
+  if (name.ends_with(".pdf"))
     bytes = Pdf(sheet);
-  else if (path.ends_with(".png"))
+  else if (name.ends_with(".png"))
     bytes = Picture(sheet, kPictureScale, font)->EncodePng();
   else
-    return *error = "a report sheet is a .pdf or a .png file", false;
-  if (bytes.empty()) return *error = "the picture could not be encoded", false;
-  return AtomicFile::Write(path, bytes, error);
+    return *error = "a report sheet is a .pdf or a .png file", bytes;
+  if (bytes.empty()) *error = "the picture could not be encoded";
+  return bytes;
+}
+
+std::string ReportExport::MediaType(const std::string& name) {
+  if (name.ends_with(".pdf")) return "application/pdf";
+  if (name.ends_with(".png")) return "image/png";
+  return {};
+}
+
+bool ReportExport::Write(const ReportSheet& sheet, const std::string& path, GlyphSource* font,
+                         std::string* error) {
+  const std::vector<uint8_t> bytes = Encode(sheet, path, font, error);
+  return !bytes.empty() && AtomicFile::Write(path, bytes, error);
 }
 
 }  // namespace tl

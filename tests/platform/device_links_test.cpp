@@ -1,5 +1,9 @@
-// Which outside addresses the app may open, by the system it runs on.
+// What leaves the app through the device: the outside addresses it may open, by the system it
+// runs on, and the names under which it hands files over as downloads.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/device.h"
 
@@ -33,6 +37,40 @@ TEST(DeviceLinksTest, OnlySecurePagesMailAndTheSystemsOwnStoresLeaveTheApp) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Device::CanOpenURL(c.platform, c.url), c.opens) << c.platform << " " << c.url;
+}
+
+TEST(DeviceLinksTest, DownloadsGoOutUnderPlainFileNamesOnlyWhereTheDeviceOffersThem) {
+  const struct {
+    std::string name;
+    bool plain;
+  } names[] = {
+      {"report-1.pdf", true},
+      {"Report_2.png", true},
+      {"a", true},
+      {"", false},
+      {".hidden", false},
+      {"../report-1.pdf", false},
+      {"data/report.pdf", false},
+      {"C:report.pdf", false},
+      {"report 1.pdf", false},
+      {"r\\x.pdf", false},
+      {"rapport-é.pdf", false},
+      {std::string(65, 'a'), false},
+      {std::string(64, 'a'), true},
+  };
+  for (const auto& n : names) EXPECT_EQ(Device::IsPlainFileName(n.name), n.plain) << n.name;
+
+  HeadlessDevice device;
+  const std::vector<uint8_t> bytes(100, 1);
+  EXPECT_FALSE(device.OfferDownload("report-1.pdf", "application/pdf", bytes))
+      << "a device with a data folder keeps files there";
+  device.offersDownloads = true;
+  EXPECT_FALSE(device.OfferDownload("../report-1.pdf", "application/pdf", bytes));
+  EXPECT_FALSE(device.OfferDownload("report-1.pdf", "application/pdf", {}));
+  EXPECT_TRUE(device.OfferDownload("report-1.pdf", "application/pdf", bytes));
+  ASSERT_EQ(device.downloads.size(), 1u);
+  EXPECT_EQ(device.downloads[0].name, "report-1.pdf");
+  EXPECT_EQ(device.downloads[0].size, 100u);
 }
 
 }  // namespace

@@ -97,6 +97,33 @@ TEST_F(ParentsAppTest, TheGateAnsweredFromItsQuestionOpensTheParentsArea) {
   EXPECT_EQ(Text(j, "/ParentSettings/Canvas/SafeArea/List/Grid/Credits"), "Credits");
 }
 
+// Through the gate to the parents' area, its report row opens the child's report; its save
+// button writes the sheet into the data folder, and back returns to the parents' area.
+TEST_F(ParentsAppTest, TheParentsAreasReportRowOpensTheReportWhichSavesAndGoesBack) {
+  Json frames = ToGate("Parents");
+  for (char digit : Answer(Run(frames)))
+    frames.push_back(Tap(kKeypad + std::string("Digit") + digit));
+  Wait(frames, 40);
+  frames.push_back(Tap("/ParentSettings/Canvas/SafeArea/List/Grid/Report"));
+  Wait(frames, 2);
+  const Json report = Run(frames);
+  ASSERT_EQ(report["screen"], "ParentsReport") << report.dump().substr(0, 400);
+  EXPECT_EQ(report["state"]["title"], "Progress report: Player 1");
+  EXPECT_GE(report["state"]["pages"], 4) << "capitals, small letters, digits, signs";
+  EXPECT_EQ(report["state"]["practised"], 0);
+
+  frames.push_back(Tap("/ParentsReport/Canvas/SafeArea/Save"));
+  Wait(frames, 1);
+  EXPECT_EQ(Run(frames)["state"]["message"],
+            "Saved in the app's data folder: report-1.pdf, report-1.png");
+  for (const char* name : {"report-1.pdf", "report-1.png"})
+    EXPECT_TRUE(std::filesystem::exists(data + "/" + name)) << name;
+
+  frames.push_back(Tap("/ParentsReport/Canvas/SafeArea/Back"));
+  Wait(frames, 1);
+  EXPECT_EQ(Run(frames)["screen"], "ParentSettings");
+}
+
 TEST_F(ParentsAppTest, SettingsChangedInFrenchAreShownAtOnceAndSavedInTheProfileOnly) {
   Json frames = Json::array();
   Wait(frames, 1);

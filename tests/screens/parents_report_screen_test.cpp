@@ -12,6 +12,8 @@
 
 #include "app/scene_controller.h"
 #include "persistence/trace_file.h"
+#include "platform/device.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/node.h"
 #include "platform/texture.h"
@@ -105,6 +107,37 @@ TEST_F(ParentsReportTest, SavingWritesThePdfAndThePictureIntoTheDataFolderPrivat
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
   }
+}
+
+// In the browser the sheet goes to the parent as one PDF download: nothing is kept in the data
+// folder (which there is the page's storage), and the button and message say so.
+TEST_F(ParentsReportTest, WhereTheDeviceOffersDownloadsSavingDownloadsThePdfInstead) {
+  HeadlessDevice& device = app.platform.headlessDevice();
+  device.offersDownloads = true;
+  KeepATrace();
+  c->GoToScreen(screen);
+  runner->Frames(2);
+  EXPECT_EQ(
+      app.scene.Find("ParentsReport/Canvas/SafeArea/Save/Text")->GetBehaviour<Label>()->text(),
+      "Download as PDF");
+  screen->On_Save_Selected();
+  ASSERT_EQ(device.downloads.size(), 1u);
+  EXPECT_EQ(device.downloads[0].name, "report-1.pdf");
+  EXPECT_EQ(device.downloads[0].mimeType, "application/pdf");
+  EXPECT_EQ(device.downloads[0].size, ReportExport::Pdf(*screen->sheet()).size());
+  EXPECT_EQ(app.scene.Find("ParentsReport/Canvas/SafeArea/Message")->GetBehaviour<Label>()->text(),
+            "Downloaded: report-1.pdf");
+  for (const char* name : {"report-1.pdf", "report-1.png"})
+    EXPECT_FALSE(fs::exists(fs::path(app.platform.dataFolder()) / name)) << name;
+
+  // A device without downloads keeps the label of saving.
+  device.offersDownloads = false;
+  c->GoToScreen(app.scene.Find("MainMenu")->GetBehaviour<SceneScreen>());
+  c->GoToScreen(screen);
+  runner->Frames(2);
+  EXPECT_EQ(
+      app.scene.Find("ParentsReport/Canvas/SafeArea/Save/Text")->GetBehaviour<Label>()->text(),
+      "Save as PDF and picture");
 }
 
 }  // namespace

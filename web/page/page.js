@@ -1,6 +1,7 @@
 // Starts the app on the page: checks for WebGL 2, shows the loading bar while the data package
-// arrives, hides it at the app's first frame, and offers `traceling` for reading the app's
-// state from outside (report, progress, where a trace lies on the page).
+// arrives, hides it at the app's first frame, turns files the app hands over (the parents'
+// report) into downloads, and offers `traceling` for reading the app's state from outside
+// (report, progress, where a trace lies on the page, the last download).
 'use strict';
 
 (function () {
@@ -95,7 +96,24 @@
     },
     // Resolves once every save so far is in the browser's storage.
     storageIdle: () => Module.tracelingStorageIdle(),
+    // The last file handed to the parent: { name, type, size }, or null before any.
+    lastDownload: null,
   });
+
+  // The file goes from the app's memory straight into the parent's own download, never to a
+  // server or the page's storage; the link's address lives only until the browser has it.
+  function download(name, type, bytes) {
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.hidden = true;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+    api.lastDownload = { name, type, size: bytes.length };
+  }
 
   function watchFirstFrame() {
     if (Module._traceling_state && api.state().frames > 0) {
@@ -121,6 +139,8 @@
     monitorRunDependencies(left) {
       if (left === 0) setProgress(1, 'Starting…');
     },
+    // Called by the app with a plain file name, a media type and the file's bytes.
+    tracelingDownload: download,
     onRuntimeInitialized() {
       requestAnimationFrame(watchFirstFrame);
     },

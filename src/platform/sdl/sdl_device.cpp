@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <sys/utsname.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include "platform/log.h"
 
 namespace tl {
@@ -14,6 +18,29 @@ std::string Uname(int field) {
   return field == 0 ? u.machine : field == 1 ? u.release : u.sysname;
 }
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page's Module.tracelingDownload(name, type, bytes) makes the download; the bytes are
+// copied out of the app's memory, which may move when it grows. 1 when the page took them.
+EM_JS(int, traceling_offer_download,
+      (const char* name, const char* type, const uint8_t* bytes, size_t size), {
+        const offer = Module['tracelingDownload'];
+        if (typeof offer != 'function') return 0;
+        try {
+          offer(UTF8ToString(name), UTF8ToString(type), HEAPU8.slice(bytes, bytes + size));
+          return 1;
+        } catch (e) {
+          console.warn('Traceling: the download could not be made (' + e + ')');
+          return 0;
+        }
+      });
+
+bool SdlDevice::OfferDownload(const std::string& name, const std::string& mimeType,
+                              const std::vector<uint8_t>& bytes) {
+  if (!IsPlainFileName(name) || bytes.empty()) return false;
+  return traceling_offer_download(name.c_str(), mimeType.c_str(), bytes.data(), bytes.size()) == 1;
+}
+#endif
 
 void SdlDevice::SetVSyncCount(int count) {
   Device::SetVSyncCount(count);

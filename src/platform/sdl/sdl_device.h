@@ -23,6 +23,14 @@ class SdlDevice : public Device {
   std::string platformName() const override;
   void OpenURL(const std::string& url) override;
   void MoveTaskToBack() override;
+#ifdef __EMSCRIPTEN__
+  // The page makes a download of the bytes; the file never enters the browser's storage.
+  bool OffersDownloads() const override {
+    return true;
+  }
+  bool OfferDownload(const std::string& name, const std::string& mimeType,
+                     const std::vector<uint8_t>& bytes) override;
+#endif
 
   int width = 0, height = 0;
   // Owned by the platform, which outlives the device.
