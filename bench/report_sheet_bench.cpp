@@ -41,6 +41,11 @@ ReportSheetInput Sheet() {
   return in;
 }
 
+void CountAllocations(benchmark::State& state, size_t before) {
+  state.counters["allocs/op"] = benchmark::Counter(double(test::AllocCounter::Count() - before),
+                                                   benchmark::Counter::kAvgIterations);
+}
+
 // The report screen's replay draws the glyph's trace and its demonstration every frame into
 // pictures of their own; once warmed up nothing is allocated.
 void BM_ReplayFrame(benchmark::State& state) {
@@ -60,22 +65,25 @@ void BM_ReplayFrame(benchmark::State& state) {
   for (int i = 0; i < 400; ++i) frame();
   const size_t before = test::AllocCounter::Count();
   for (auto _ : state) frame();
-  state.counters["allocs/op"] = benchmark::Counter(double(test::AllocCounter::Count() - before),
-                                                   benchmark::Counter::kAvgIterations);
+  CountAllocations(state, before);
 }
 BENCHMARK(BM_ReplayFrame)->Unit(benchmark::kMicrosecond);
 
 // A page of the sheet as the screen shows it (1.5 pixels a point), drawn when it opens.
 void BM_SheetPagePicture(benchmark::State& state) {
   const ReportSheet sheet(Sheet());
+  const size_t before = test::AllocCounter::Count();
   for (auto _ : state) benchmark::DoNotOptimize(ReportExport::PagePicture(sheet, 0, 1.5f, nullptr));
+  CountAllocations(state, before);
 }
 BENCHMARK(BM_SheetPagePicture)->Unit(benchmark::kMillisecond);
 
 // The PDF of the same page.
 void BM_SheetPdf(benchmark::State& state) {
   const ReportSheet sheet(Sheet());
+  const size_t before = test::AllocCounter::Count();
   for (auto _ : state) benchmark::DoNotOptimize(ReportExport::Pdf(sheet));
+  CountAllocations(state, before);
 }
 BENCHMARK(BM_SheetPdf)->Unit(benchmark::kMillisecond);
 
@@ -86,10 +94,12 @@ void BM_KeepTrace(benchmark::State& state) {
   const ReportSheetInput in = Sheet();
   for (int i = 0; i < 100; ++i) book.Offer(0, "G" + std::to_string(i), *in.sets[0].glyphs[0].best);
   const KeptTrace t = *in.sets[0].glyphs[1].best;
+  const size_t before = test::AllocCounter::Count();
   for (auto _ : state) {
     book.Offer(0, "G7", t);
     benchmark::DoNotOptimize(TraceFile::Encode(book));
   }
+  CountAllocations(state, before);
 }
 BENCHMARK(BM_KeepTrace)->Unit(benchmark::kMicrosecond);
 

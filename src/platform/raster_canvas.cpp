@@ -21,9 +21,19 @@ float SignedArea(std::span<const Vec2> p) {
   return a / 2;
 }
 
+// Rounds a value in [0, 255] to the nearest byte (adding a half and truncating: a library
+// call per channel would cost more than all the rest of the blend).
+uint8_t Byte(float v) {
+  return uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+}
+
 uint8_t Mix(uint8_t under, float over, float coverage) {
-  const float v = float(under) + (std::clamp(over, 0.0f, 1.0f) * 255 - float(under)) * coverage;
-  return uint8_t(std::lround(std::clamp(v, 0.0f, 255.0f)));
+  return Byte(float(under) + (std::clamp(over, 0.0f, 1.0f) * 255 - float(under)) * coverage);
+}
+
+// The coverage of the pixel span [i, i + 1) by the interval [a, b).
+float Overlap(float a, float b, int i) {
+  return std::max(0.0f, std::min(b, float(i + 1)) - std::max(a, float(i)));
 }
 
 }  // namespace
@@ -55,12 +65,25 @@ void RasterCanvas::AddDisc(Vec2 centre, float radius) {
   AddOutline(m_outline);
 }
 
+// An upright rectangle's coverage is exact and separable: its share of each column times its
+// share of each row, with no edges to sort.
 void RasterCanvas::FillRect(RectF r, Rgba color) {
-  const Vec2 corners[4] = {ToPixels({r.x, r.y}), ToPixels({r.x + r.width, r.y}),
-                           ToPixels({r.x + r.width, r.y + r.height}),
-                           ToPixels({r.x, r.y + r.height})};
-  AddOutline(corners);
-  FillEdges(color);
+  const Vec2 a = ToPixels({r.x, r.y}), b = ToPixels({r.x + r.width, r.y + r.height});
+  const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+  const float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+  const int x0 = std::max(0, int(std::floor(left)));
+  const int x1 = std::min(m_target.width(), int(std::ceil(right)));
+  const int y0 = std::max(0, int(std::floor(top)));
+  const int y1 = std::min(m_target.height(), int(std::ceil(bottom)));
+  if (x0 >= x1 || y0 >= y1) return;
+  m_columns.resize(size_t(x1 - x0));
+  for (int x = x0; x < x1; ++x) m_columns[size_t(x - x0)] = Overlap(left, right, x);
+  m_coverage.resize(m_columns.size());
+  for (int y = y0; y < y1; ++y) {
+    const float share = Overlap(top, bottom, y);
+    for (size_t i = 0; i < m_columns.size(); ++i) m_coverage[i] = m_columns[i] * share;
+    BlendRow(y, x0, color);
+  }
 }
 
 void RasterCanvas::FillPolygon(std::span<const Vec2> points, Rgba color) {
@@ -71,22 +94,43 @@ void RasterCanvas::FillPolygon(std::span<const Vec2> points, Rgba color) {
   FillEdges(color);
 }
 
+// A pen of round tip: a band along each segment, a disc at both ends and at every sharp turn.
+// Where the line bends gently (as a finger's samples mostly do), a triangle fills the gap on
+// the outer side of the bend instead of a disc: it differs from the round join by well under a
+// tenth of a pixel and costs a quarter of the edges.
 void RasterCanvas::StrokePolyline(std::span<const Vec2> points, float width, Rgba color) {
   if (points.empty()) return;
   const float h = width * m_scale / 2;
-  for (size_t i = 0; i < points.size(); ++i) {
+  Vec2 last = ToPixels(points[0]), lastSide;  // lastSide: the previous band's half-width normal
+  bool hasBand = false;
+  AddDisc(last, h);
+  for (size_t i = 1; i < points.size(); ++i) {
     const Vec2 p = ToPixels(points[i]);
-    AddDisc(p, h);
-    if (i == 0) continue;
-    const Vec2 q = ToPixels(points[i - 1]);
-    const Vec2 d = p - q;
+    const Vec2 d = p - last;
     const float length = d.magnitude();
     if (length <= 1e-4f) continue;
-    const Vec2 n = Vec2(-d.y, d.x) * (h / length);
-    const Vec2 quad[4] = {q + n, p + n, p - n, q - n};
-    AddOutline(quad);
+    const Vec2 side = Vec2(-d.y, d.x) * (h / length);
+    if (hasBand) AddJoin(last, lastSide, side, h);
+    const Vec2 band[4] = {last + side, p + side, p - side, last - side};
+    AddOutline(band);
+    last = p;
+    lastSide = side;
+    hasBand = true;
   }
+  if (hasBand) AddDisc(last, h);
   FillEdges(color);
+}
+
+void RasterCanvas::AddJoin(Vec2 at, Vec2 before, Vec2 after, float h) {
+  constexpr float kGentle = 0.866f;  // the cosine of 30 degrees
+  if (Vec2::Dot(before, after) < kGentle * h * h) {
+    AddDisc(at, h);
+    return;
+  }
+  // Turning left (counter-clockwise) opens the gap on the right side, and the other way round.
+  const float sign = before.x * after.y - before.y * after.x > 0 ? -1.0f : 1.0f;
+  const Vec2 wedge[3] = {at, at + before * sign, at + after * sign};
+  AddOutline(wedge);
 }
 
 void RasterCanvas::FillEdges(Rgba color) {
@@ -108,12 +152,15 @@ void RasterCanvas::FillEdges(Rgba color) {
   }
   std::sort(m_edges.begin(), m_edges.end(),
             [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-  m_coverage.assign(size_t(x1 - x0), 0);
+  const size_t width = size_t(x1 - x0);
+  m_coverage.assign(width, 0);
+  m_columns.assign(width + 1, 0);
   size_t next = 0;
   std::vector<Edge>& active = m_active;
   active.clear();
   for (int y = y0; y < y1; ++y) {
     std::fill(m_coverage.begin(), m_coverage.end(), 0.0f);
+    std::fill(m_columns.begin(), m_columns.end(), 0.0f);
     for (int s = 0; s < kSubRows; ++s) {
       const float sy = float(y) + (float(s) + 0.5f) / kSubRows;
       while (next < m_edges.size() && m_edges[next].y0 <= sy) active.push_back(m_edges[next++]);
@@ -127,25 +174,48 @@ void RasterCanvas::FillEdges(Rgba color) {
       for (size_t i = 0; i + 1 < m_crossings.size(); ++i) {
         winding += m_crossings[i].second;
         if (winding == 0) continue;
-        const float a = std::clamp(m_crossings[i].first - float(x0), 0.0f, float(x1 - x0));
-        const float b = std::clamp(m_crossings[i + 1].first - float(x0), 0.0f, float(x1 - x0));
-        for (int px = int(a); px < int(std::ceil(b)) && px < x1 - x0; ++px) {
-          const float cover = std::min(b, float(px + 1)) - std::max(a, float(px));
-          if (cover > 0) m_coverage[size_t(px)] += cover / kSubRows;
-        }
+        AddSpan(std::clamp(m_crossings[i].first - float(x0), 0.0f, float(width)),
+                std::clamp(m_crossings[i + 1].first - float(x0), 0.0f, float(width)));
       }
+    }
+    float inside = 0;  // the share of whole pixels from the spans open at column i
+    for (size_t i = 0; i < width; ++i) {
+      inside += m_columns[i];
+      m_coverage[i] += inside;
     }
     BlendRow(y, x0, color);
   }
   m_edges.clear();
 }
 
+// The end pixels of a span get their share directly; the whole pixels between them get theirs
+// through the running sum of m_columns, so a wide span costs no more than a narrow one.
+void RasterCanvas::AddSpan(float a, float b) {
+  constexpr float kShare = 1.0f / kSubRows;
+  const size_t width = m_coverage.size();
+  const size_t first = size_t(a), last = size_t(b);
+  if (first >= width || a >= b) return;
+  if (first == last) {
+    m_coverage[first] += (b - a) * kShare;
+    return;
+  }
+  m_coverage[first] += (float(first + 1) - a) * kShare;
+  m_columns[first + 1] += kShare;
+  m_columns[last] -= kShare;
+  if (last < width) m_coverage[last] += (b - float(last)) * kShare;
+}
+
 void RasterCanvas::BlendRow(int y, int x0, Rgba color) {
   uint8_t* row = m_target.pixels().data() + size_t(y) * size_t(m_target.width()) * 4;
+  const uint8_t solid[4] = {Byte(color.r * 255), Byte(color.g * 255), Byte(color.b * 255), 255};
   for (size_t i = 0; i < m_coverage.size(); ++i) {
     const float c = std::min(m_coverage[i], 1.0f);
     if (c <= 0) continue;
     uint8_t* px = row + (size_t(x0) + i) * 4;
+    if (c >= 0.999f) {
+      std::copy(solid, solid + 4, px);
+      continue;
+    }
     px[0] = Mix(px[0], color.r, c);
     px[1] = Mix(px[1], color.g, c);
     px[2] = Mix(px[2], color.b, c);

@@ -37,8 +37,12 @@ class RasterCanvas : public VectorCanvas {
   // Adds the outline (in pixels), oriented counter-clockwise so overlapping outlines unite.
   void AddOutline(std::span<const Vec2> pixels);
   void AddDisc(Vec2 centre, float radius);
+  // Where a band of half-width h with side normal `before` meets the next with `after`.
+  void AddJoin(Vec2 at, Vec2 before, Vec2 after, float h);
   // Fills everything added since the last fill by the non-zero rule, then forgets it.
   void FillEdges(Rgba color);
+  // Adds a sub-row's span [a, b) (pixels from the box's left) to the row's coverage.
+  void AddSpan(float a, float b);
   void BlendRow(int y, int x0, Rgba color);
   int PixelSize(float size) const;
 
@@ -52,6 +56,9 @@ class RasterCanvas : public VectorCanvas {
   std::vector<Vec2> m_outline;
   std::vector<std::pair<float, int>> m_crossings;
   std::vector<float> m_coverage;  // one row of the shape's box
+  // Per column of the box: a rectangle's horizontal share, or the steps of whole-pixel
+  // coverage that the row's running sum adds (one more entry than m_coverage then).
+  std::vector<float> m_columns;
 };
 
 }  // namespace tl
