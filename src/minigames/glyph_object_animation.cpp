@@ -61,9 +61,12 @@ void GlyphObjectAnimation::OnDeactivated() {
   m_fx.reset();
 }
 
+float GlyphObjectAnimation::PlayAreaScale(const RectF& camRect) {
+  return camRect.width > camRect.height && camRect.height > 0 ? camRect.width / camRect.height : 1;
+}
+
 void GlyphObjectAnimation::UpdateScale(RectF camRect) {
-  m_scale =
-      camRect.width > camRect.height && camRect.height > 0 ? camRect.width / camRect.height : 1;
+  m_scale = PlayAreaScale(camRect);
   const GlyphObjectAnimation* t = m_template.get();
   if (!t) {
     node()->setLocalScale({1, 1, 1});

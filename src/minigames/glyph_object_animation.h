@@ -71,6 +71,8 @@ class GlyphObjectAnimation : public Behaviour {
   void setHidden(bool value);
   bool isActiveAndVisible() const;
   float scale() const { return m_scale; }
+  // Size and speed factor of a play area: width / height when it is wider than high, else 1.
+  static float PlayAreaScale(const RectF& camRect);
 
   bool StartFX(bool start);
   bool FinishedSounds() const;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -48,6 +49,30 @@ bool PowerOfTwo(int n) {
 
 int Alpha(const Texture& t, int x, int y) {
   return t.pixels()[(size_t(y) * t.width() + x) * 4 + 3];
+}
+
+// Pictures stretched over a field instead of drawn at their size (the squash court): opaque to
+// the edges they are stretched across, since a clear border would fade the stretch there, and
+// the same all along the length a wall is stretched to.
+enum class Stretch { Both, AlongY, AlongX };
+
+void ExpectStretchesCleanly(const Texture& t, Stretch stretch) {
+  int opaque = 0, differing = 0;
+  for (int y = 0; y < t.height(); ++y)
+    for (int x = 0; x < t.width(); ++x) {
+      opaque += Alpha(t, x, y) > 128;
+      // Stretched along y, every row repeats the first; along x, every column does.
+      const int rx = stretch == Stretch::AlongX ? 0 : x;
+      const int ry = stretch == Stretch::AlongY ? 0 : y;
+      const uint8_t* here = &t.pixels()[(size_t(y) * t.width() + x) * 4];
+      const uint8_t* first = &t.pixels()[(size_t(ry) * t.width() + rx) * 4];
+      differing += !std::equal(here, here + 4, first);
+    }
+  if (stretch == Stretch::Both)
+    EXPECT_EQ(opaque, t.width() * t.height()) << "a stretched picture covers its rectangle";
+  else
+    EXPECT_GT(opaque, t.width() * t.height() / 10) << "almost nothing drawn";
+  EXPECT_EQ(differing, 0) << "a wall looks the same all along";
 }
 
 class ShippedArt : public ::testing::Test {
@@ -120,6 +145,14 @@ TEST_F(ShippedArt, EveryDrawnPictureIsRasterizedWholeAtAPlausibleSize) {
     const Texture& t = *p->texture;
     EXPECT_GE(std::min(t.width(), t.height()), 64);
     EXPECT_LE(std::max(t.width(), t.height()), 2048);
+    const std::map<std::string, Stretch> stretched = {{"squash_floor", Stretch::Both},
+                                                      {"squash_line", Stretch::Both},
+                                                      {"squash_wall", Stretch::AlongY},
+                                                      {"squash_front_wall", Stretch::AlongX}};
+    if (auto k = stretched.find(stem); k != stretched.end()) {
+      ExpectStretchesCleanly(t, k->second);
+      continue;
+    }
     int opaque = 0, edge = 0;
     for (int y = 0; y < t.height(); ++y)
       for (int x = 0; x < t.width(); ++x) {
