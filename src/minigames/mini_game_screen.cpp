@@ -119,6 +119,14 @@ void MiniGameScreen::PlayCongratulation() {
   if (clip) sound->PlayVoice(clip, false, true, 0);
 }
 
+void MiniGameScreen::PlayWinEffects() {
+  const SceneController* c = sceneController();
+  if (SoundPlayer* sound = c ? c->soundPlayer() : nullptr; sound && m_winSound)
+    sound->PlaySound(m_winSound, false, true);
+  for (const Ref<ParticleEffect>& e : m_winEffect)
+    if (ParticleEffect* effect = e.get()) effect->Play();
+}
+
 void MiniGameScreen::ReleaseTemplateLetter() {
   Letter* letter = m_templateLetter.get();
   m_templateLetter.reset();
@@ -164,7 +172,9 @@ void MiniGameScreen::StepSequence(float dt) {
     if (!sound || !sound->IsAnyVoicePlaying()) m_timeToQuit = m_waitBeforeQuit + kStageFloor;
   } else if (game) {
     game->Tick();
-    if (game->Finished()) m_timeToCongrat = m_waitBeforeCongrat + kStageFloor;
+    if (!game->Finished()) return;
+    m_timeToCongrat = m_waitBeforeCongrat + kStageFloor;
+    if (game->Won()) PlayWinEffects();
   }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/mini_game.h"
 #include "exercise/mini_game_handover.h"
 #include "motion/target_animation.h"
+#include "platform/audio_clip.h"
 #include "platform/fields.h"
+#include "platform/particle_effect.h"
 #include "platform/ui/image.h"
 #include "render/letter.h"
 
@@ -25,6 +28,9 @@ class MiniGameScreen : public MiniGameHandover {
   float m_waitBeforeCongrat = 1;
   float m_waitBeforeQuit = 1;
   Ref<TargetAnimation> pointLight;
+  // A won game bursts into these effects with this sound as it ends (none: nothing plays).
+  std::vector<Ref<ParticleEffect>> m_winEffect;
+  AudioClipPtr m_winSound;
 
   template <class V>
   void VisitFields(V& v) {
@@ -35,6 +41,8 @@ class MiniGameScreen : public MiniGameHandover {
     v.config("m_waitBeforeCongrat", m_waitBeforeCongrat);
     v.config("m_waitBeforeQuit", m_waitBeforeQuit);
     v.config("pointLight", pointLight);
+    v.config("m_winEffect", m_winEffect);
+    v.config("m_winSound", m_winSound);
     v.state("m_timeToCongrat", m_timeToCongrat);
     v.state("m_timeToQuit", m_timeToQuit);
     v.state("m_origColor", m_origColor);
@@ -56,6 +64,7 @@ class MiniGameScreen : public MiniGameHandover {
   void FlyGlyphIntoIcon();
   void PlayVoice(const std::string& clipName) const;
   void PlayCongratulation();
+  void PlayWinEffects();
   void StepSequence(float dt);
   void WanderLight();
   void ReturnToExercise();

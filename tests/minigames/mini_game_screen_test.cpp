@@ -8,6 +8,7 @@
 #include "audio/sound_player.h"
 #include "exercise/exercise_screen.h"
 #include "minigames/hit_the_glyph.h"
+#include "platform/audio_source.h"
 #include "platform/camera.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/headless/scripted_input.h"
@@ -135,6 +136,40 @@ TEST_F(MiniGameScreenTest, WithNoWaitsEveryStageStillLastsAFrame) {
   runner->Frame();
   EXPECT_EQ(Current(), "Exercise");
   game->m_winScore = 5;
+}
+
+TEST_F(MiniGameScreenTest, AWinBurstsIntoStarsWithAJingleAndATimeoutEndsQuietly) {
+  ASSERT_TRUE(screen->m_winSound);
+  ASSERT_FALSE(screen->m_winEffect.empty());
+  auto jingling = [&] {
+    for (const auto& info : c->soundPlayer()->audioSources())
+      if (AudioSource* s = info.audioSource.get();
+          s && s->channel().clip() == screen->m_winSound && s->channel().isPlaying())
+        return true;
+    return false;
+  };
+  auto bursting = [&] {
+    for (const auto& e : screen->m_winEffect)
+      if (e && e->IsAlive()) return true;
+    return false;
+  };
+  for (bool win : {true, false}) {
+    HitTheGlyph* game = Open(win ? "Squash" : "Hammer");
+    runner->Frames(2);
+    EXPECT_FALSE(bursting());
+    if (win)
+      game->m_score = game->m_winScore;
+    else
+      game->m_playTime = game->m_maxPlayTime;
+    runner->Frame();
+    ASSERT_GT(screen->timeToCongrat(), 0) << "the game ended this frame";
+    EXPECT_EQ(bursting(), win);
+    EXPECT_EQ(jingling(), win);
+    runner->Frames(4 * 60);
+    EXPECT_FALSE(bursting()) << "the burst is over before the way back";
+    game->m_score = 0;
+    c->GoToScreen(exercise);
+  }
 }
 
 TEST_F(MiniGameScreenTest, BackSkipsWithAPointOnlyWhereGamesAreSkippable) {

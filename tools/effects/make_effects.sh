@@ -73,3 +73,17 @@ done
 "$sox" -n "${fmt[@]}" "$tmp/shimmer.wav" synth 1.14 pinknoise band 7000 2500 tremolo 14 60 \
   fade 0.05 1.14 0.6 vol 0.15
 "$sox" -m "$tmp/fanfare.wav" "$tmp/shimmer.wav" "$out/level_up.wav" norm -7
+
+# A mini-game is won: a quick skipping jingle of bells (G C E, G E G) over a sparkle.
+i=0
+for note in G5 C6 E6 G6 E6 G6; do
+  len=0.09
+  [ $i -eq 5 ] && len=0.6
+  "$sox" -n "${fmt[@]}" "$tmp/w$i.wav" synth "$len" sine "$note" fade 0.004 "$len" 0.05 gain -6
+  i=$((i + 1))
+done
+"$sox" "$tmp/w0.wav" "$tmp/w1.wav" "$tmp/w2.wav" "$tmp/w3.wav" "$tmp/w4.wav" "$tmp/w5.wav" \
+  "$tmp/jingle.wav"
+"$sox" -n "${fmt[@]}" "$tmp/sparkle.wav" synth 1.05 pinknoise band 8000 3000 tremolo 20 70 \
+  fade 0.02 1.05 0.5 vol 0.12
+"$sox" -m "$tmp/jingle.wav" "$tmp/sparkle.wav" "$out/game_won.wav" norm -8
