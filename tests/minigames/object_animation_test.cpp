@@ -1,5 +1,8 @@
-// The objects of the games: lifetimes, touches, collisions, bounces and scaling.
+// The objects of the games: lifetimes, touches, collisions, bounces, scaling and the end.
 #include <gtest/gtest.h>
+
+#include "audio/sound_player.h"
+#include "platform/audio_source.h"
 
 #include "minigames/ball_animation.h"
 #include "minigames/balloon_animation.h"
@@ -194,6 +197,53 @@ TEST_F(ObjectAnimationTest, TargetsLeaveShortlyAfterTheEndOfTheGame) {
   EXPECT_LE(t->m_timeToUnspawn, 0.25f);
   world.runner.Frames(13);  // 0.25 s in fixed steps of 0.02 s
   EXPECT_EQ(finished, 1);
+}
+
+TEST_F(ObjectAnimationTest, AtTheEndBalloonsRiseBallsFallLongLifetimesShortenSilently) {
+  auto* game = world.scene.CreateRoot("Game", false)->AddBehaviour<HammerMiniGame>();
+  game->m_camRect = {-10, -10, 20, 20};  // far from every edge
+  game->m_hudY = 10;
+  SoundPlayer sound(std::vector<AudioSource*>{});
+  const auto beep =
+      std::make_shared<const AudioClip>("beep", 48000, 1, std::vector<float>(24000, 0.1f));
+  const float dt = 1.0f / 60;
+  struct Case {
+    bool over, balloon;
+    float lifetime;
+    float vy;    // the upward speed after one frame, from 1
+    bool heard;  // the unspawn effect's sound
+  };
+  for (const Case& k :
+       {Case{true, true, -1, 1 + 9.8f * dt, false}, Case{true, false, -1, 1 - 9.8f * dt, false},
+        Case{true, true, 3, 1, false}, Case{true, false, 3, 1, false},
+        Case{false, true, 0.5f, 1, true}, Case{false, false, 0.5f, 1, true}}) {
+    SCOPED_TRACE(testing::Message() << k.over << k.balloon << k.lifetime);
+    game->m_winScore = k.over ? 0 : 5;
+    const std::string name = "O" + std::to_string(finished) + std::to_string(k.balloon);
+    GlyphObjectAnimation* t = k.balloon
+                                  ? static_cast<GlyphObjectAnimation*>(
+                                        world.Template<BalloonAnimation>(name, {"Unspawn FX"}))
+                                  : world.Template<BallAnimation>(name, {"Unspawn FX"});
+    AudioSource* fxSound = t->FindObject("Unspawn FX")->AddBehaviour<AudioSource>();
+    fxSound->m_clip = beep;
+    GlyphObjectAnimation* o = Spawn(t, {0, 0, 0});
+    o->m_miniGame = game;
+    o->m_timeToUnspawn = k.lifetime;
+    world.runner.Frame();
+    const Vec3 v = k.balloon ? static_cast<BalloonAnimation*>(o)->m_velocity
+                             : static_cast<BallAnimation*>(o)->m_velocity;
+    EXPECT_NEAR(v.y, k.vy, 1e-4f);
+    if (k.lifetime < 0) continue;
+    EXPECT_LE(o->m_timeToUnspawn, k.over ? 1.0f : 0.5f);
+    AudioSource* heard = o->FindObject("Unspawn FX")->GetBehaviour<AudioSource>();
+    bool unspawning = false;
+    for (int i = 0; i < 60 && !unspawning; ++i) {
+      world.runner.Frame();
+      unspawning = o->m_timeToUnspawn <= 0;
+    }
+    ASSERT_TRUE(unspawning);
+    EXPECT_EQ(heard->channel().isPlaying(), k.heard);
+  }
 }
 
 }  // namespace
