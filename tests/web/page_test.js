@@ -1,7 +1,8 @@
 // The page in a real browser: Debian's Chromium, headless, with touch, at a phone's and a
 // tablet's size. Each opens the page, waits for the first frame, traces "A" with real touch
 // events, checks the app's report, takes a picture, reloads and checks the saved progress,
-// then turns the screen. A page without WebGL 2 must say so.
+// goes through the parents' gate to the report and downloads its PDF, then turns the screen.
+// A page without WebGL 2 must say so.
 //
 //   node tests/web/page_test.js PAGE_DIR [--shots DIR] [--figures FILE]
 //
@@ -197,10 +198,46 @@ async function takePicture(page, options, name, fail) {
   if (dark > 0.25) fail(`${name}: ${Math.round(100 * dark)}% of the page is black`);
 }
 
+const screenIs = (page, name) =>
+  page.waitForFunction((n) => traceling.report().screen === n, name, { timeout: 30000 })
+    .catch(async () => {
+      throw new Error('not on ' + name + ' but ' + (await page.evaluate(() => traceling.report().screen)));
+    });
+
+// From the main menu through the gate, answered from its question, to the parents' report;
+// its button hands the PDF to the browser as a download of the parent's own.
+async function downloadReport(page, cdp, fail) {
+  await tapNode(page, cdp, '/MainMenu/Canvas/SafeArea/Corner/Parents');
+  await screenIs(page, 'ParentalGate');
+  const question = (await page.evaluate(() => traceling.report())).state.question;
+  const m = /^(\d+) ([+x]) (\d+) = $/.exec(question || '');
+  if (!m) fail('the gate asks no sum: ' + JSON.stringify(question));
+  const answer = m[2] === 'x' ? Number(m[1]) * Number(m[3]) : Number(m[1]) + Number(m[3]);
+  for (const digit of String(answer))
+    await tapNode(page, cdp, '/ParentalGate/Canvas/SafeArea/Body/Keypad/Digit' + digit);
+  await screenIs(page, 'ParentSettings');
+  await tapNode(page, cdp, '/ParentSettings/Canvas/SafeArea/List/Grid/Report');
+  await screenIs(page, 'ParentsReport');
+  const downloaded = page.waitForEvent('download', { timeout: 30000 });
+  await tapNode(page, cdp, '/ParentsReport/Canvas/SafeArea/Save');
+  const download = await downloaded;
+  const last = await page.evaluate(() => traceling.lastDownload);
+  if (download.suggestedFilename() !== 'report-1.pdf' || !last || last.name !== 'report-1.pdf' ||
+      last.type !== 'application/pdf' || last.size < 1000)
+    fail('the report was not downloaded as its PDF: ' + download.suggestedFilename() + ', ' +
+         JSON.stringify(last));
+  const bytes = fs.readFileSync(await download.path());
+  if (bytes.length !== last.size || bytes.subarray(0, 5).toString() !== '%PDF-')
+    fail('the download is not the PDF the app made (' + bytes.length + ' bytes)');
+  await tapNode(page, cdp, '/ParentsReport/Canvas/SafeArea/Back');
+  await screenIs(page, 'ParentSettings');
+  return last;
+}
+
 async function runDevice(browser, base, device, options) {
   const context = await browser.newContext({
     viewport: device.viewport, deviceScaleFactor: device.deviceScaleFactor,
-    isMobile: true, hasTouch: true,
+    isMobile: true, hasTouch: true, acceptDownloads: true,
   });
   const page = await context.newPage();
   const log = [];
@@ -263,6 +300,7 @@ async function runDevice(browser, base, device, options) {
       fail('the progress changed over a reload: before ' + JSON.stringify(saved) +
            ', after ' + JSON.stringify(after));
     await takePicture(page, options, device.name + '-reloaded.png', fail);
+    const reportDownload = await downloadReport(page, cdp, fail);
 
     // Turned a quarter: the drawable follows the new shape of the screen.
     const turned = { width: device.viewport.height, height: device.viewport.width };
@@ -283,7 +321,7 @@ async function runDevice(browser, base, device, options) {
 
     return { device: device.name, viewport: device.viewport, scale: device.deviceScaleFactor,
              firstFrameMs: started.firstFrameAt, awaitsFingerMs: awaitsFingerAt,
-             firstStrokeMs: frames.firstStrokeAt, frames, report };
+             firstStrokeMs: frames.firstStrokeAt, frames, report, reportDownload };
   } finally {
     await context.close();
   }
@@ -344,7 +382,8 @@ async function main() {
                   `navigation; while tracing, frame interval median ${ms(r.frames.interval.median)}` +
                   ` (95% ${ms(r.frames.interval.p95)}), frame work median ` +
                   `${ms(r.frames.work.median)} (95% ${ms(r.frames.work.p95)}); A completed, ` +
-                  'progress kept over a reload, drawable turned with the screen');
+                  `progress kept over a reload, report downloaded (${r.reportDownload.size} bytes), ` +
+                  'drawable turned with the screen');
     }
     await checkWithoutWebGL2(browser, base, options);
     console.log('web: without WebGL 2 the page says so and does not start the app');
