@@ -151,8 +151,13 @@ AudioClipPtr SceneController::GetGlyphAudioTrack(std::string_view glyphId, int t
 bool SceneController::HaveGlyphsAudioTrack(int track, int type) const {
   if (type < 0 || type > 3) return false;
   const auto& set = glyphSets[size_t(type)];
-  for (size_t i = 0; i < set.size() && i < 3; ++i)
-    if (GetGlyphAudioTrack(set[i], track)) return true;
+  for (size_t i = 0; i < set.size() && i < 3; ++i) {
+    const std::string name = GetGlyphAudioName(set[i]);
+    // Looked for, not decoded: each language change asks this of every set's first glyphs.
+    if (!name.empty() && AudioClipFileExists("Audio/" + GetSelectedLanguageId() + "/" +
+                                             std::to_string(track) + "/" + name))
+      return true;
+  }
   return false;
 }
 

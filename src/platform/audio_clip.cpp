@@ -36,15 +36,23 @@ bool StartsWith(std::span<const uint8_t> bytes, const char* tag, size_t at = 0) 
   return bytes.size() >= at + n && std::memcmp(bytes.data() + at, tag, n) == 0;
 }
 
+bool IsWav(std::span<const uint8_t> bytes) {
+  return StartsWith(bytes, "RIFF") && StartsWith(bytes, "WAVE", 8);
+}
+
+bool IsOgg(std::span<const uint8_t> bytes) {
+  return StartsWith(bytes, "OggS");
+}
+
 }  // namespace
 
 AudioClipPtr DecodeAudioClip(std::span<const uint8_t> bytes, std::string_view fileName) {
   std::string error;
   AudioClipPtr clip;
   std::string name = ClipNameOf(fileName);
-  if (StartsWith(bytes, "RIFF") && StartsWith(bytes, "WAVE", 8)) {
+  if (IsWav(bytes)) {
     clip = DecodeWav(bytes, std::move(name), &error);
-  } else if (StartsWith(bytes, "OggS")) {
+  } else if (IsOgg(bytes)) {
     clip = DecodeVorbis(bytes, std::move(name), &error);
   } else {
     error = "neither a WAV nor an Ogg Vorbis file";
@@ -87,6 +95,12 @@ AudioClipPtr LoadAudioClip(std::string_view path) {
   AudioClipPtr clip = DecodeResource(store, path, rate);
   if (clip) shared.insert_or_assign(std::move(key), clip);
   return clip;
+}
+
+bool AudioClipFileExists(std::string_view path) {
+  if (!Platform::Installed() || !Platform::Get().resources) return false;
+  const auto bytes = Platform::Get().resources->LoadBytes(path, {".ogg", ".wav"});
+  return bytes && (IsWav(*bytes) || IsOgg(*bytes));
 }
 
 AudioClipPtr AudioClip::LoadResource(std::string_view path) {

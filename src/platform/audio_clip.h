@@ -56,5 +56,9 @@ AudioClipPtr ResampleClip(const AudioClip& clip, int rate);
 // ".wav", at the rate the platform's audio mixes at (so channels play it sample for sample).
 // None when there is no such clip (quietly) or it cannot be read (logged).
 AudioClipPtr LoadAudioClip(std::string_view path);
+// Whether LoadAudioClip has a file to read at the path: one of those extensions whose
+// signature is a WAV or an Ogg file. Nothing is decoded (a damaged file is found out when the
+// clip is loaded), so asking which voices a language has costs no decoding.
+bool AudioClipFileExists(std::string_view path);
 
 }  // namespace tl

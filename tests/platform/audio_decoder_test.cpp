@@ -311,6 +311,20 @@ TEST_F(AudioClipLoaderTest, AClipNamedTwiceIsSharedWithinOneAssetsFolder) {
   std::filesystem::remove_all(otherRoot);
 }
 
+// A clip's file is there when a file of a kind the decoders read is at the path, whether or
+// not it decodes; a missing one or one of another kind under a clip's extension is not.
+TEST_F(AudioClipLoaderTest, AClipFileIsThereByItsSignature) {
+  Write("Audio/EN/text.wav", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'});
+  const struct {
+    const char* path;
+    bool there;
+  } cases[] = {{"Audio/EN/good", true},    {"Audio/EN/both", true},  {"Audio/EN/broken", true},
+               {"Audio/EN/absent", false}, {"Audio/EN/text", false}, {"Audio/FR/good", false}};
+  LogCapture log;
+  for (const auto& c : cases) EXPECT_EQ(AudioClipFileExists(c.path), c.there) << c.path;
+  EXPECT_EQ(log.CountOf(LogType::Error), 0);
+}
+
 TEST_F(AudioClipLoaderTest, MissingClipIsNoneQuietlyAndBrokenOnesAreLoggedByFile) {
   LogCapture log;
   EXPECT_FALSE(LoadAudioClip("Audio/EN/absent"));
