@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/headless/headless_platform.h"
+#include "platform/log.h"
 #include "platform/resource_store.h"
 #include "platform/sdl/gl_debug_overlay.h"
 #include "platform/sdl/text_font.h"
@@ -45,6 +49,24 @@ TEST_F(OverlayTextTest, LabelDrawsTextInItsRectangleOverTheScene) {
   Lit n = CountLit(screen, rect);
   EXPECT_GT(n.inside, 30);
   EXPECT_EQ(n.outside, 0);
+}
+
+// The overlay reads its font only when a label first needs it, and a store without the font
+// is reported once, not at every label.
+TEST_F(OverlayTextTest, TheFontIsReadWhenTheFirstLabelNeedsIt) {
+  const std::string empty = MakeTempFolder("traceling-overlay");
+  DirectoryResourceStore store(empty);
+  LogCapture log;
+  GlDebugOverlay overlay;
+  overlay.SetFontStore(&store);
+  overlay.BeginFrame();
+  EXPECT_EQ(log.CountOf(LogType::Error), 0);
+  for (int i = 0; i < 3; ++i)
+    overlay.Label(RectF(0, 0, 40, 20), "60", 18, Rgba::white(), TextAnchor::UpperLeft);
+  EXPECT_EQ(log.CountOf(LogType::Error), 1);
+  EXPECT_TRUE(log.Contains("No overlay text"));
+  EXPECT_TRUE(overlay.mesh().indices.empty());
+  std::filesystem::remove_all(empty);
 }
 
 class TextLayoutTest : public GlTest {

@@ -1,5 +1,6 @@
 #include "platform/sdl/gl_debug_overlay.h"
 
+#include "platform/log.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/text_font.h"
 
@@ -12,11 +13,16 @@ GlDebugOverlay::GlDebugOverlay() {
 
 GlDebugOverlay::~GlDebugOverlay() = default;
 
-bool GlDebugOverlay::LoadFont(ResourceStore& store, std::string* error) {
-  m_font = TextFont::LoadResource(store, "Fonts/Andika-Regular", error);
-  if (!m_font) return false;
-  m_material.texture = m_font->atlas();
-  return true;
+TextFont* GlDebugOverlay::font() {
+  if (!m_store) return m_font.get();
+  std::string error;
+  m_font = TextFont::LoadResource(*m_store, "Fonts/Andika-Regular", &error);
+  m_store = nullptr;
+  if (m_font)
+    m_material.texture = m_font->atlas();
+  else
+    Log::Error("No overlay text: %s", error.c_str());
+  return m_font.get();
 }
 
 void GlDebugOverlay::BeginFrame() {
@@ -26,7 +32,7 @@ void GlDebugOverlay::BeginFrame() {
 
 void GlDebugOverlay::Label(const RectF& rect, std::string_view text, int fontSize, Rgba color,
                            TextAnchor anchor) {
-  if (!m_font || fontSize <= 0) return;
+  if (fontSize <= 0 || !font()) return;
   HashLabel(rect, text, fontSize, color, anchor);
   TextStyle style;
   style.fontSize = fontSize;

@@ -19,17 +19,22 @@ class GlDebugOverlay : public DebugOverlay {
  public:
   GlDebugOverlay();
   ~GlDebugOverlay() override;
-  // Loads "Fonts/Andika-Regular"; without it labels draw nothing.
-  bool LoadFont(ResourceStore& store, std::string* error);
+  // "Fonts/Andika-Regular" is read from the store when a label first needs it (most runs draw
+  // none, and the font and its atlas are a few megabytes); without it labels draw nothing. The
+  // store must outlive the overlay (the platform makes its store first and drops it last).
+  void SetFontStore(ResourceStore* store) { m_store = store; }
   void BeginFrame() override;
   void Label(const RectF& rect, std::string_view text, int fontSize, Rgba color,
              TextAnchor anchor) override;
   void Draw(GlRenderer& renderer, int width, int height);
 
-  TextFont* font() { return m_font.get(); }
+  // The font, read on the first call; none when the store has none (logged once).
+  TextFont* font();
   const Mesh& mesh() const { return m_mesh; }
 
  private:
+  // Where the font is read from; null once it has been read or tried.
+  ResourceStore* m_store = nullptr;
   std::unique_ptr<TextFont> m_font;
   Mesh m_mesh;
   Material m_material{"text"};

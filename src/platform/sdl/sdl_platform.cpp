@@ -249,9 +249,9 @@ bool SdlPlatform::CreateRenderer(const SdlOptions& o, std::string* error) {
 
 void SdlPlatform::CreateOverlay() {
   auto ov = std::make_unique<GlDebugOverlay>();
-  std::string fontError;
-  if (!ov->LoadFont(*resources, &fontError)) Log::Error("No overlay text: %s", fontError.c_str());
+  ov->SetFontStore(resources.get());
   overlay = std::move(ov);
+  std::string fontError;
   font = TextFont::LoadResource(*resources, "Fonts/Andika-Regular", &fontError);
   if (!font) Log::Error("No UI text: %s", fontError.c_str());
 }
