@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/ui/image.h"
 
 namespace tl {
 
-class Image;
 class MiniGame;
 class Node;
 class SceneController;

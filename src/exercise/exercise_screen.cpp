@@ -8,6 +8,7 @@
 #include "exercise/score_feedback.h"
 #include "motion/transform_animation.h"
 #include "platform/camera.h"
+#include "platform/debug_overlay.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/node.h"
@@ -95,6 +96,8 @@ bool ExerciseScreen::StartGlyph(const std::string& glyphId) {
 void ExerciseScreen::Activate() {
   SceneController* c = SceneController::instance();
   if (!c) return;
+  if (HandOverToMiniGame(*c)) return;
+  ResetRewards(*c);
   SetUpGlyph(*c);
   if (!m_letter) return;
   UpdateGlyphButtons(*c);
@@ -111,6 +114,33 @@ void ExerciseScreen::Activate() {
   UpdateProgressionSlider();
   UpdateRewardBar();
   ResetLoopToggle();
+}
+
+bool ExerciseScreen::HandOverToMiniGame(SceneController& c) {
+  MiniGameHandover* games = m_miniGameScreen.get();
+  if (!games) return false;
+  ExerciseBreaks::Situation s;
+  s.progression = c.GetProgression(m_letterId);
+  s.levelIndex = c.GetLetterProgressionLevel(s.progression);
+  s.repeatCount = m_repeatCount;
+  s.fromReplay = m_fromReplay;
+  s.assigned = games->m_miniGame.get();
+  MiniGame* game = ExerciseBreaks::ChooseMiniGame(c, s);
+  if (!game) return false;
+  // The glyph object is the game's now: leaving this screen must not destroy it.
+  games->HandOver(this, m_letterId, m_templateLetter.get(), game);
+  m_templateLetter = nullptr;
+  c.GoToScreen(games);
+  return true;
+}
+
+void ExerciseScreen::ResetRewards(SceneController& c) {
+  m_breaks.ResetRewards(int(c.letterProgressionLevels.size()));
+  HideRewardPanel();
+}
+
+void ExerciseScreen::HideRewardPanel() {
+  if (Node* panel = m_playRewardPanel.get()) panel->SetActive(false);
 }
 
 void ExerciseScreen::SetUpGlyph(SceneController& c) {
@@ -195,6 +225,7 @@ void ExerciseScreen::StopAllSounds() {
 // ---- Buttons ----
 
 void ExerciseScreen::OnReplay() {
+  HideRewardPanel();
   if (!m_letter) return;
   StopAllSounds();
   const int repeats = m_repeatCount;
@@ -205,6 +236,7 @@ void ExerciseScreen::OnReplay() {
 }
 
 void ExerciseScreen::OnPrevLetter() {
+  HideRewardPanel();
   SceneController* c = SceneController::instance();
   if (!m_letter || !c) return;
   StopAllSounds();
@@ -213,6 +245,7 @@ void ExerciseScreen::OnPrevLetter() {
 }
 
 void ExerciseScreen::OnNextLetter() {
+  HideRewardPanel();
   SceneController* c = SceneController::instance();
   if (!m_letter || !c) return;
   StopAllSounds();
@@ -221,8 +254,22 @@ void ExerciseScreen::OnNextLetter() {
 }
 
 void ExerciseScreen::GoBack() {
+  HideRewardPanel();
   StopAllSounds();
   SceneScreen::GoBack();
+}
+
+void ExerciseScreen::OnPlayReward() {
+  HideRewardPanel();
+  StopAllSounds();
+  SceneController* c = SceneController::instance();
+  if (m_newRewardId.empty() || !c) return;
+  const std::string reward = m_newRewardId;
+  Deactivate();
+  m_letterId = reward;
+  // A reward starts over each time it is played.
+  c->SetProgression(reward, 1);
+  Activate();
 }
 
 void ExerciseScreen::OnLoopGlyphAnimation() {
@@ -272,8 +319,10 @@ void ExerciseScreen::FinishTrace(SceneController& c, Letter& letter) {
   if (Node* loop = m_loopAnimation.get()) loop->SetActive(false);
   GiveStars();
   const std::string& id = letter.m_id;
+  const int exerciseType = int(c.GetGlyphset(id));
   const int before = c.GetProgression(id);
   const int oldLevel = c.GetLetterProgressionLevel(before);
+  m_breaks.SnapshotRewards(c, exerciseType);
   m_scoring.Finish(c, letter);
   const int newLevel = c.GetLetterProgressionLevel(id);
   if (newLevel == oldLevel) {
@@ -287,6 +336,7 @@ void ExerciseScreen::FinishTrace(SceneController& c, Letter& letter) {
   m_fillSpeed =
       score_feedback::FillSpeed(before, c.GetProgression(id), oldLevel, c.letterProgressionLevels);
   UpdateProgressionSlider();
+  m_breaks.NoteNewRewards(c, exerciseType);
 }
 
 // ---- Per frame ----
@@ -302,6 +352,7 @@ void ExerciseScreen::Update() {
   }
   UpdateGivenStars();
   if (m_finishTime > 0) UpdateProgressionSlider();
+  BlinkRewardCover();
   UpdateIdleCountdown();
 
   const Platform& p = Platform::Get();
@@ -370,11 +421,41 @@ void ExerciseScreen::UpdateIdleCountdown() {
 }
 
 void ExerciseScreen::IdleDecision() {
+  if (SceneController* c = SceneController::instance(); c && OfferReward(*c)) return;
   if (m_autoReplay) {
     OnReplay();
     return;
   }
   if (Node* hint = m_replayAnimation.get(); hint && !hint->activeSelf()) hint->SetActive(true);
+}
+
+bool ExerciseScreen::OfferReward(SceneController& c) {
+  Node* panel = m_playRewardPanel.get();
+  if (!panel) return false;
+  const int tier = m_breaks.TakeRewardOffer();
+  if (tier == 0) return false;
+  m_newRewardId = m_breaks.ShowOffer(c, *panel, tier, m_rewardFlashTime, m_rewardFlashBlinks);
+  PlayLevelChangeEffects();
+  return true;
+}
+
+void ExerciseScreen::BlinkRewardCover() {
+  const Node* panel = m_playRewardPanel.get();
+  if (panel && panel->activeSelf())
+    m_breaks.StepCoverBlink(Time::deltaTime(), m_rewardFlashTime, m_rewardFlashBlinks);
+}
+
+void ExerciseScreen::OnGUI() {
+  const SceneController* c = SceneController::instance();
+  const Letter* g = m_letter.get();
+  const Platform& p = Platform::Get();
+  if (!c || !c->m_scoringDebugInfo || m_finishTime > 0 || !g || !p.overlay || !p.device) return;
+  const DifficultyLevel* d = c->GetDifficultyLevel(m_letterId);
+  if (!d) return;
+  const TraceMetrics m = TraceScoring::MetricsOf(*g);
+  m_scoringOverlay.Compose(c->GetProgression(m_letterId), m,
+                           TraceScoring::ScoreFor(*c, m_letterId, m), *d);
+  m_scoringOverlay.Draw(*p.overlay, p.device->screenWidth(), p.device->screenHeight());
 }
 
 void ExerciseScreen::CoverScreen(Node* background) const {

@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "app/scene_screen.h"
+#include "exercise/exercise_breaks.h"
 #include "exercise/glyph_autofit.h"
+#include "exercise/mini_game_handover.h"
 #include "exercise/rewarded_stars.h"
+#include "exercise/scoring_debug_overlay.h"
 #include "exercise/trace_scoring.h"
 #include "platform/audio_clip.h"
 #include "platform/fields.h"
@@ -27,8 +30,11 @@ class TransformAnimation;
 // levels, fitted into the screen's fit area, demonstrated while its name is spoken, traced by
 // the child and replayed. A finished trace is scored once: the stars leave the bar and fly into
 // the current-glyph button, the progression bar fills and the points counter counts up. Then
-// the screen waits idle and offers a replay. Buttons go to the previous or next glyph of the
-// set, replay the glyph, loop the demonstration and go back; the space key moves on too.
+// the screen waits idle and offers a reward the trace made playable, or a replay. Before an
+// exercise a mini-game may come instead: the glyph is handed over to the mini-game screen,
+// which comes back here after the game. Buttons go to the previous or next glyph of the set,
+// replay the glyph, play an offered reward, loop the demonstration and go back; the space key
+// moves on too.
 class ExerciseScreen : public SceneScreen {
   TL_BEHAVIOUR(ExerciseScreen)
 
@@ -86,6 +92,15 @@ class ExerciseScreen : public SceneScreen {
   Ref<RectTransform> m_portraitFitArea, m_landscapeFitArea;
   GlyphAutofitter m_fit;
 
+  // ---- Mini-games and rewards ----
+  // The screen that plays the mini-games; its own game is the one a debug run plays.
+  Ref<MiniGameHandover> m_miniGameScreen;
+  // Offers a reward glyph the last trace made playable: one "Button YES <tier>" child per
+  // reward tier, each with an "Image_Animal" for the reward and an "Image_Sticker" cover.
+  Ref<Node> m_playRewardPanel;
+  float m_rewardFlashTime = 3;  // seconds the sticker cover blinks
+  int m_rewardFlashBlinks = 0;
+
   template <class V>
   void VisitFields(V& v) {
     SceneScreen::VisitFields(v);
@@ -126,7 +141,12 @@ class ExerciseScreen : public SceneScreen {
     v.config("m_portraitFitArea", m_portraitFitArea);
     v.config("m_landscapeFitArea", m_landscapeFitArea);
     m_fit.VisitFields(v);
+    v.config("m_miniGameScreen", m_miniGameScreen);
+    v.config("m_playRewardPanel", m_playRewardPanel);
+    v.config("m_rewardFlashTime", m_rewardFlashTime);
+    v.config("m_rewardFlashBlinks", m_rewardFlashBlinks);
     v.state("m_letter", m_letter);
+    v.state("m_newRewardId", m_newRewardId);
   }
 
   template <class V>
@@ -136,6 +156,7 @@ class ExerciseScreen : public SceneScreen {
     v.handler("OnPrevLetter", &ExerciseScreen::OnPrevLetter);
     v.handler("OnNextLetter", &ExerciseScreen::OnNextLetter);
     v.handler("OnLoopGlyphAnimation", &ExerciseScreen::OnLoopGlyphAnimation);
+    v.handler("OnPlayReward", &ExerciseScreen::OnPlayReward);
   }
 
   void Awake() override;
@@ -143,6 +164,7 @@ class ExerciseScreen : public SceneScreen {
   void OnDisable() override;
   void SetActive(bool value) override;
   void GoBack() override;
+  void OnGUI() override;
 
   // ---- Buttons ----
   // The same glyph again: the repeat count is kept and the activation marked as a replay.
@@ -153,6 +175,8 @@ class ExerciseScreen : public SceneScreen {
   // The loop toggle changed: on discards a trace in progress and loops the demonstration; off
   // hides the toggle and lets the child trace.
   void OnLoopGlyphAnimation();
+  // The offered reward glyph is exercised, its progression set back to 1.
+  void OnPlayReward();
 
   // Sets up glyphId's exercise in place of the current one (the screen deactivated and
   // activated again on it); false when it cannot be set up.
@@ -171,6 +195,9 @@ class ExerciseScreen : public SceneScreen {
   // Stars still flying from the bar to the current-glyph button.
   size_t flyingStars() const { return m_starInstances.size(); }
   float counterValue() const { return m_counterValue; }
+  // Reward tiers the last trace made playable and not offered yet; the offered reward's id.
+  const ExerciseBreaks& breaks() const { return m_breaks; }
+  const std::string& newRewardId() const { return m_newRewardId; }
   bool LevelChangeEffectsPlaying() const;
   // The fit area of the current screen, in pixels from the bottom left.
   GlyphFitAreas FitAreas() const;
@@ -199,6 +226,13 @@ class ExerciseScreen : public SceneScreen {
 
   void Activate();
   void Deactivate();
+  // The mini-game decision; true when the glyph went to a game instead of this screen.
+  bool HandOverToMiniGame(SceneController& c);
+  void ResetRewards(SceneController& c);
+  void HideRewardPanel();
+  // The idle decision's reward offer; false when there is none to make.
+  bool OfferReward(SceneController& c);
+  void BlinkRewardCover();
   void SetUpGlyph(SceneController& c);
   void UpdateGlyphButtons(SceneController& c);
   void UpdateGlyphButton(const std::string& glyphId, Image* image);
@@ -262,6 +296,11 @@ class ExerciseScreen : public SceneScreen {
   AudioClipPtr m_noStarsSound;
   int m_shownCounter = -1;  // the number the counter's text shows; -1 before the first
   char m_counterText[64] = {};
+
+  ExerciseBreaks m_breaks;
+  // The reward glyph the panel offers; empty while it offers none.
+  std::string m_newRewardId;
+  ScoringDebugOverlay m_scoringOverlay;
 };
 
 }  // namespace tl

@@ -252,6 +252,11 @@ TEST_P(ExerciseFlowTest, ATraceWithoutStarsGoesIdleAtOnceAndOffersAReplay) {
 
 TEST_P(ExerciseFlowTest, WithAutoReplayTheIdleCountdownReplaysTheGlyph) {
   screen->m_autoReplay = true;
+  // A level change would make the replay a mini-game, and a won reward is offered before any
+  // replay: at the last level, with no reward panel, the countdown's replay is all there is.
+  controller->SetProgression("A_41", 100);
+  screen->m_playRewardPanel = nullptr;
+  ASSERT_TRUE(screen->StartGlyph("A_41"));
   Trace();
   ASSERT_TRUE(screen->traceCompleted());
   Frames(60 * 12);
