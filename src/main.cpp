@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
   if (line.outcome != tl::CommandLine::Outcome::Run) return tl::CommandLine::Report(line);
   const tl::AppOptions& o = line.options;
   tl::ScriptedRun run(o.glyph, o.report, o.screen);
+  if (o.scoringOverlay) run.ShowScoringOverlay();
   std::string error;
   if (!run.LoadScript(o.inputScript, &error)) return Fail(error, 2);
   return o.headless ? RunHeadless(o, run, argv[0]) : RunWindowed(o, run, argv[0], stats);

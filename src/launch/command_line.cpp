@@ -41,6 +41,7 @@ const char* const kUsage =
     "                     smoothing stroke edges in the shader (default: the shader)\n"
     "  --seed N           seed every random choice of the run (a whole number), so it repeats\n"
     "  --stats            print start-up time, frame times, memory and CPU use at the end\n"
+    "  --scoring-overlay  show how the trace in progress is scored, over the exercise\n"
     "  --headless         run without SDL and GL: nothing is drawn (logic only)\n"
     "  --report-sheet PROFILE -o FILE\n"
     "                     write the parents' report of a profile (slot 0, 1 or 2, or the\n"
@@ -136,6 +137,8 @@ const FlagOption kFlagOptions[] = {
     {"--offscreen", &AppOptions::offscreen},
     {"--stats", &AppOptions::stats},
     {"--headless", &AppOptions::headless},
+    // A developer's view of how the exercise scores the trace in progress.
+    {"--scoring-overlay", &AppOptions::scoringOverlay},
 };
 
 CommandLine::Result Ending(CommandLine::Outcome outcome, std::string error = {},

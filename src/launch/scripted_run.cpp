@@ -21,6 +21,8 @@ bool ScriptedRun::LoadScript(const std::string& path, std::string* error) {
 bool ScriptedRun::Attach(Scene& scene, std::string* error) {
   for (int i = 0; i < scene.rootCount() && !m_player; ++i)
     m_player = scene.root(i)->GetBehaviourInChildren<ExerciseScreen>(true);
+  if (SceneController* c = SceneController::instance(); c && m_scoringOverlay)
+    c->m_scoringDebugInfo = true;
   if (!m_glyph.empty() && !OpenOnGlyph(error)) return false;
   return m_screen.empty() || OpenOnScreen(scene, error);
 }

@@ -30,6 +30,8 @@ class ScriptedRun : public TouchFeed {
   // exercise for the glyph, the glyph is in none of the sets, no screen or game has the name,
   // or a glyph is asked for on a screen other than the exercise or a game.
   bool Attach(Scene& scene, std::string* error);
+  // Attach also turns on the exercise's scoring overlay.
+  void ShowScoringOverlay() { m_scoringOverlay = true; }
   // The script's next sample, placed on the exercise's glyph as it is now.
   bool NextTouch(TouchSample& sample) override;
   // Writes the report when one was asked for; false with the reason.
@@ -52,6 +54,7 @@ class ScriptedRun : public TouchFeed {
 
   std::string m_glyph, m_reportPath, m_screen;  // empty: not asked for
   std::string m_scriptError;
+  bool m_scoringOverlay = false;
   std::optional<InputScriptPlayer> m_script;
   // The scene's exercise, found by Attach; owned by the scene, which outlives the run's frames.
   ExerciseScreen* m_player = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/scene_controller.h"
 #include "exercise/exercise_screen.h"
+#include "platform/debug_overlay.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/node.h"
@@ -44,6 +45,14 @@ TEST(ExerciseScreenAllocTest, SteadyExerciseFramesAllocateNothing) {
   runner.Frames(120);
   EXPECT_EQ(test::AllocCounter::End(), 0u) << "while waiting for the child";
   EXPECT_EQ(player->letter()->m_id, "A_41");
+
+  // The scoring overlay, drawn every frame once a developer turns it on, reuses its lines.
+  SceneController::instance()->m_scoringDebugInfo = true;
+  runner.Frames(2);
+  ASSERT_EQ(platform.recordedOverlay().count(), 6u);
+  test::AllocCounter::Begin();
+  runner.Frames(120);
+  EXPECT_EQ(test::AllocCounter::End(), 0u) << "while the scoring overlay shows";
   DebugHelper::StopCrashReports();
 }
 
