@@ -20,7 +20,8 @@ namespace {
 // One frame of the app's exercise screen while the child traces A: the glyph's five layers,
 // the live star bar, the glyph buttons, the progression bar and the points counter, all drawn
 // by the headless renderer. Each round sets the glyph up again and waits out its demonstration
-// untimed; the frames of the trace are timed.
+// untimed; the frames of the trace are timed. Allocations are told apart: the steady frames
+// (allocs/frame) and the one frame that ends each trace (allocs/finish).
 void BM_ExerciseScreenTracingFrame(benchmark::State& state) {
   test::HeadlessMainScene app;
   if (!app.Load()) {
@@ -65,7 +66,7 @@ void BM_ExerciseScreenTracingFrame(benchmark::State& state) {
   runner.Frames(300);
   newRound();
 
-  size_t allocations = 0, draws = 0, frames = 0;
+  size_t allocations = 0, draws = 0, frames = 0, finishAllocations = 0, finishes = 0;
   const RecordingRenderer& drawn = app.platform.recordingRenderer();
   for (auto _ : state) {
     if (!feed()) {
@@ -76,13 +77,21 @@ void BM_ExerciseScreenTracingFrame(benchmark::State& state) {
     }
     const size_t before = test::AllocCounter::Count();
     runner.Frame();
-    allocations += test::AllocCounter::Count() - before;
+    // The frame that ends a trace scores and saves it, once: counted apart from the steady ones.
+    const size_t made = test::AllocCounter::Count() - before;
+    if (screen->traceCompleted()) {
+      finishAllocations += made;
+      ++finishes;
+    } else {
+      allocations += made;
+    }
     for (size_t v = 0; v < drawn.lastFrameViewCount(); ++v) draws += drawn.view(v).draws.size();
     ++frames;
   }
   if (!traced) state.SkipWithError("the script did not trace A");
   state.counters["allocs/frame"] =
-      benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+      frames > finishes ? double(allocations) / double(frames - finishes) : 0.0;
+  state.counters["allocs/finish"] = finishes ? double(finishAllocations) / double(finishes) : 0.0;
   state.counters["draws/frame"] = frames ? double(draws) / double(frames) : 0.0;
   DebugHelper::StopCrashReports();
 }
