@@ -7,7 +7,7 @@ namespace tl {
 namespace {
 
 // One frame of the squash game with 16 balls in play: their steps, collisions, bounces, spawn
-// sparkles and the game's own tick.
+// sparkles, the game's own tick and its court laid over the play area.
 void BM_SquashFrameSixteenBalls(benchmark::State& state) {
   test::MiniGameWorld world;
   SquashMiniGame* game = test::SquashField(world, 16);
@@ -19,9 +19,8 @@ void BM_SquashFrameSixteenBalls(benchmark::State& state) {
   for (int i = 0; i < 30; ++i) frame();
   const size_t before = test::AllocCounter::Count();
   for (auto _ : state) frame();
-  state.counters["allocs/op"] =
-      benchmark::Counter(double(test::AllocCounter::Count() - before),
-                         benchmark::Counter::kAvgIterations);
+  state.counters["allocs/op"] = benchmark::Counter(double(test::AllocCounter::Count() - before),
+                                                   benchmark::Counter::kAvgIterations);
   state.SetLabel("per frame of 16 balls");
   game->Stop();
 }

@@ -9,7 +9,10 @@
 #include "app/scene_controller.h"
 #include "input/touch_input.h"
 #include "minigames/ball_animation.h"
+#include "minigames/field_piece.h"
 #include "minigames/hit_the_glyph.h"
+#include "minigames/mini_game_screen.h"
+#include "minigames/play_field.h"
 #include "minigames/squash_mini_game.h"
 #include "platform/camera.h"
 #include "platform/device.h"
@@ -102,10 +105,33 @@ struct MiniGameWorld {
   SceneController* m_controller = nullptr;
 };
 
-// A squash game with `count` balls in play in a grid, rolling and bumping into each other, each
-// with its spawn sparkle emitting; no more spawns. The balls belong to the world's pools.
+// A court under the game, as the app lays one out: a floor, three walls and six lines, each a
+// picture fitted to the play area every frame while a screen plays that game.
+inline PlayField* Court(MiniGameWorld& world, MiniGame* game) {
+  auto* screen = world.scene.CreateRoot("Screen", false)->AddBehaviour<MiniGameScreen>();
+  screen->m_miniGame = game;
+  Node* root = world.scene.CreateRoot("Court", false);
+  auto* court = root->AddBehaviour<PlayField>();
+  court->m_screen = screen;
+  court->m_miniGame = game;
+  for (int i = 0; i < 10; ++i) {
+    Node* n = root->CreateChild("Piece" + std::to_string(i));
+    n->AddBehaviour<SpriteRenderer>()->m_sprite = UnitPicture();
+    auto* piece = n->AddBehaviour<FieldPiece>();
+    piece->m_anchorMin = {0.1f * float(i), 0};
+    piece->m_anchorMax = {0.1f * float(i), 1};
+    piece->m_offsetMax = {0.07f, 0};
+  }
+  root->SetActive(true);
+  return court;
+}
+
+// A squash game with `count` balls in play in a grid on its court, rolling and bumping into
+// each other, each with its spawn sparkle emitting; no more spawns. The balls belong to the
+// world's pools.
 inline SquashMiniGame* SquashField(MiniGameWorld& world, int count) {
   auto* game = world.scene.CreateRoot("Squash", false)->AddBehaviour<SquashMiniGame>();
+  Court(world, game);
   auto* tmpl = world.Template<BallAnimation>("Ball", {"Spawn FX", "Success FX"});
   tmpl->node()->setLocalScale({0.6f, 0.6f, 1});
   // The sparkle keeps emitting, so every frame moves particles too.

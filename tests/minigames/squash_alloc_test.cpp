@@ -1,4 +1,5 @@
-// A squash field of 16 balls rolling, colliding and sparkling allocates nothing frame to frame.
+// A squash field of 16 balls rolling, colliding and sparkling on its court allocates nothing
+// frame to frame.
 #include <gtest/gtest.h>
 
 #include "minigames/mini_game_world.h"
@@ -21,6 +22,7 @@ TEST(SquashAllocTest, SteadyFramesOfSixteenBallsAllocateNothing) {
   for (int i = 0; i < 240; ++i) frame();
   EXPECT_EQ(test::AllocCounter::End(), 0u);
   EXPECT_EQ(game->m_spawnedGlyphs.size(), 16u) << "the field stayed full";
+  EXPECT_TRUE(world.scene.Find("Court")->GetBehaviour<PlayField>()->shown());
   game->Stop();
 }
 
