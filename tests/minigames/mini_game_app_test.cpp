@@ -1,7 +1,8 @@
-// The built app opened on a game: a seed repeats a game exactly, and a glyph asked for on a
-// screen that is neither the exercise nor a game stops the run.
+// The built app opened on a game: a seed repeats a game exactly, whatever the sound device does,
+// and a glyph asked for on a screen that is neither the exercise nor a game stops the run.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,13 +26,34 @@ TEST(MiniGameAppTest, TheSameSeedPlaysTheSameGame) {
     for (int i = 0; i < 3; ++i) {
       shots[i] = dir + "/" + game + std::to_string(i) + ".png";
       test::AppRun r = test::RunApp(std::string("--offscreen --size 270x480 --frames 200 ") +
-                                    "--fixed-dt 0.0166 --seed " + seeds[i] + " --screen " +
-                                    game + " --glyph b_62 --screenshot " + shots[i]);
+                                    "--fixed-dt 0.0166 --seed " + seeds[i] + " --screen " + game +
+                                    " --glyph b_62 --screenshot " + shots[i]);
       ASSERT_EQ(r.status, 0) << r.output;
     }
     EXPECT_EQ(ReadAll(shots[0]), ReadAll(shots[1])) << game;
     EXPECT_NE(ReadAll(shots[0]), ReadAll(shots[2])) << game << ": another seed, another game";
   }
+  std::filesystem::remove_all(dir);
+}
+
+// Objects start their lifetimes when their spawn sound has ended: a sound device that plays its
+// queue at its own pace (here one that swallows it at once) must not change the game.
+TEST(MiniGameAppTest, ASeededGameIgnoresHowFastTheSoundDevicePlays) {
+  const std::string dir = MakeTempFolder("traceling-sound-");
+  const std::string args =
+      "--offscreen --size 270x480 --frames 200 --fixed-dt 0.0166 --seed 4 "
+      "--screen Hammer --glyph b_62 --screenshot ";
+  test::AppRun paced = test::RunApp(args + dir + "/paced.png");
+  ASSERT_EQ(paced.status, 0) << paced.output;
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", (dir + "/sound.raw").c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  test::AppRun instant = test::RunApp(args + dir + "/instant.png");
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+  unsetenv("SDL_DISKAUDIODELAY");
+  ASSERT_EQ(instant.status, 0) << instant.output;
+  EXPECT_EQ(ReadAll(dir + "/paced.png"), ReadAll(dir + "/instant.png"));
   std::filesystem::remove_all(dir);
 }
 
