@@ -8,40 +8,25 @@
 #include "audio/sound_player.h"
 #include "exercise/exercise_screen.h"
 #include "minigames/hit_the_glyph.h"
+#include "minigames/mini_game_scene_fixture.h"
 #include "platform/audio_source.h"
 #include "platform/camera.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/headless/scripted_input.h"
 #include "platform/material.h"
 #include "platform/mesh_renderer.h"
-#include "support/main_scene.h"
 #include "util/debug_helper.h"
 
 namespace tl {
 namespace {
 
-class MiniGameScreenTest : public ::testing::Test {
+class MiniGameScreenTest : public test::MiniGameSceneFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(app.Load()) << app.error;
-    runner = std::make_unique<HeadlessRunner>(app.platform, app.scene, 1.0f / 60);
-    runner->Frames(2);
-    c = SceneController::instance();
-    screen = app.scene.Find("MiniGame")->GetBehaviour<MiniGameScreen>();
-    exercise = app.scene.Find("Exercise")->GetBehaviour<ExerciseScreen>();
-    ASSERT_TRUE(c && screen && exercise);
+    ASSERT_NO_FATAL_FAILURE(Start());
     c->m_SkipableMiniGames = false;
   }
-  void TearDown() override { DebugHelper::StopCrashReports(); }
 
-  HitTheGlyph* Open(const std::string& gameName, const std::string& glyph = "A_41") {
-    auto* game = app.scene.Find("MiniGames/" + gameName)->GetBehaviour<HitTheGlyph>();
-    EXPECT_NE(game, nullptr) << gameName;
-    c->ChooseOpeningGlyph(glyph);
-    screen->HandOver(exercise, glyph, nullptr, game);
-    c->GoToScreen(screen);
-    return game;
-  }
   // The centre of an object in play that shows the glyph (or any other when !target), well
   // inside the field; none when there is none this frame.
   GlyphObjectAnimation* Visible(HitTheGlyph& game, bool target) {
@@ -74,12 +59,6 @@ class MiniGameScreenTest : public ::testing::Test {
     return game.Finished();
   }
   std::string Current() const { return c->currentScreen()->node()->name(); }
-
-  test::HeadlessMainScene app;
-  std::unique_ptr<HeadlessRunner> runner;
-  SceneController* c = nullptr;
-  MiniGameScreen* screen = nullptr;
-  ExerciseScreen* exercise = nullptr;
 };
 
 TEST_F(MiniGameScreenTest, EachGameIsWonByTouchingTheTargetsAndGivesOnePoint) {

@@ -6,6 +6,7 @@
 #include "exercise/exercise_screen.h"
 #include "minigames/ball_animation.h"
 #include "minigames/field_piece.h"
+#include "minigames/mini_game_scene_fixture.h"
 #include "minigames/mini_game_screen.h"
 #include "minigames/play_field.h"
 #include "minigames/squash_mini_game.h"
@@ -13,33 +14,24 @@
 #include "platform/headless/headless_runner.h"
 #include "platform/sprite_renderer.h"
 #include "platform/texture.h"
-#include "support/main_scene.h"
 #include "util/debug_helper.h"
 
 namespace tl {
 namespace {
 
-class SquashCourtTest : public ::testing::TestWithParam<Vec2> {
+class SquashCourtTest : public test::MiniGameSceneFixture,
+                        public ::testing::WithParamInterface<Vec2> {
  protected:
   void SetUp() override {
     app.platform.headlessDevice().width = int(GetParam().x);
     app.platform.headlessDevice().height = int(GetParam().y);
-    ASSERT_TRUE(app.Load()) << app.error;
-    runner = std::make_unique<HeadlessRunner>(app.platform, app.scene, 1.0f / 60);
-    runner->Frames(2);
-    c = SceneController::instance();
-    screen = app.scene.Find("MiniGame")->GetBehaviour<MiniGameScreen>();
-    exercise = app.scene.Find("Exercise")->GetBehaviour<ExerciseScreen>();
-    court = app.scene.Find("MiniGame/SquashCourt")->GetBehaviour<PlayField>();
-    ASSERT_TRUE(c && screen && exercise && court);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    court = Find<PlayField>("MiniGame/SquashCourt");
+    ASSERT_TRUE(court);
   }
-  void TearDown() override { DebugHelper::StopCrashReports(); }
 
-  HitTheGlyph* Open(const std::string& gameName) {
-    auto* game = app.scene.Find("MiniGames/" + gameName)->GetBehaviour<HitTheGlyph>();
-    c->ChooseOpeningGlyph("A_41");
-    screen->HandOver(exercise, "A_41", nullptr, game);
-    c->GoToScreen(screen);
+  HitTheGlyph* OpenAndShow(const std::string& gameName) {
+    HitTheGlyph* game = Open(gameName);
     runner->Frames(2);
     return game;
   }
@@ -59,18 +51,13 @@ class SquashCourtTest : public ::testing::TestWithParam<Vec2> {
     return i;
   }
 
-  test::HeadlessMainScene app;
-  std::unique_ptr<HeadlessRunner> runner;
-  SceneController* c = nullptr;
-  MiniGameScreen* screen = nullptr;
-  ExerciseScreen* exercise = nullptr;
   PlayField* court = nullptr;
 };
 
 TEST_P(SquashCourtTest, OnlyTheSquashGameIsPlayedOnTheCourt) {
   const Node* floor = app.scene.Find("MiniGame/SquashCourt/Floor");
   for (const char* name : {"Balloons", "Squash", "Hammer", "Balls", "Squash"}) {
-    Open(name);
+    OpenAndShow(name);
     const bool squash = std::string(name) == "Squash";
     EXPECT_EQ(court->shown(), squash) << name;
     EXPECT_EQ(floor->activeInHierarchy(), squash) << name;
@@ -81,7 +68,7 @@ TEST_P(SquashCourtTest, OnlyTheSquashGameIsPlayedOnTheCourt) {
 }
 
 TEST_P(SquashCourtTest, TheWallsStandWhereABallsRimIsWhenItBounces) {
-  auto* game = static_cast<SquashMiniGame*>(Open("Squash"));
+  auto* game = static_cast<SquashMiniGame*>(OpenAndShow("Squash"));
   const RectF field = PlayField::FieldRect(*game);
   const float scale = GlyphObjectAnimation::PlayAreaScale(game->m_camRect);
   ASSERT_GT(field.height, 5);
