@@ -124,6 +124,9 @@ void ParentsReportScreen::OnPageTapped(size_t page, Vec2 point) {
   m_replaySet = int(cell->set);
   m_replayGlyph = int(cell->glyph);
   m_replayTime = 0;
+  const auto& g = m_sheet->input().sets[cell->set].glyphs[cell->glyph];
+  m_demoEnd = ReportSheet::DemoDuration(g);
+  m_traceEnd = ReportSheet::TraceDuration(g);
   if (!m_demoPicture) {
     m_demoPicture = std::make_shared<Texture>(kReplaySide, kReplaySide);
     m_tracePicture = std::make_shared<Texture>(kReplaySide, kReplaySide);
@@ -134,7 +137,7 @@ void ParentsReportScreen::OnPageTapped(size_t page, Vec2 point) {
   if (Image* demo = m_replayDemo.get()) demo->setSprite(Picture::FromTexture(m_demoPicture));
   if (Image* trace = m_replayTrace.get()) trace->setSprite(Picture::FromTexture(m_tracePicture));
   if (Node* panel = m_replayPanel.get()) panel->SetActive(true);
-  PaintReplay();
+  PaintReplay(true);
 }
 
 void ParentsReportScreen::Report(nlohmann::ordered_json& state) const {
@@ -158,22 +161,26 @@ void ParentsReportScreen::On_CloseReplay_Selected() {
 
 void ParentsReportScreen::Update() {
   if (!replaying() || !m_sheet) return;
-  const auto& g = m_sheet->input().sets[size_t(m_replaySet)].glyphs[size_t(m_replayGlyph)];
+  const float before = m_replayTime;
   m_replayTime += Time::deltaTime();
-  const float end = std::max(ReportSheet::DemoDuration(g), ReportSheet::TraceDuration(g));
-  if (m_replayTime > end + kReplayPause) m_replayTime = 0;
-  PaintReplay();
+  const bool restart = m_replayTime > std::max(m_demoEnd, m_traceEnd) + kReplayPause;
+  if (restart) m_replayTime = 0;
+  PaintReplay(restart, before);
 }
 
-void ParentsReportScreen::PaintReplay() {
+void ParentsReportScreen::PaintReplay(bool everything, float before) {
   const auto& g = m_sheet->input().sets[size_t(m_replaySet)].glyphs[size_t(m_replayGlyph)];
   const RectF box{16, 16, kReplaySide - 32.0f, kReplaySide - 32.0f};
-  ClearPicture(*m_demoPicture);
-  m_sheet->PaintDemonstration(g, size_t(m_replaySet), box, m_replayTime, *m_demoCanvas);
-  m_demoPicture->MarkChanged();
-  ClearPicture(*m_tracePicture);
-  m_sheet->PaintGlyph(g, size_t(m_replaySet), box, m_replayTime, *m_traceCanvas);
-  m_tracePicture->MarkChanged();
+  if (everything || before <= m_demoEnd) {
+    ClearPicture(*m_demoPicture);
+    m_sheet->PaintDemonstration(g, size_t(m_replaySet), box, m_replayTime, *m_demoCanvas);
+    m_demoPicture->MarkChanged();
+  }
+  if (everything || before <= m_traceEnd) {
+    ClearPicture(*m_tracePicture);
+    m_sheet->PaintGlyph(g, size_t(m_replaySet), box, m_replayTime, *m_traceCanvas);
+    m_tracePicture->MarkChanged();
+  }
 }
 
 void ParentsReportScreen::On_Save_Selected() {

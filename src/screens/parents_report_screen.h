@@ -85,7 +85,9 @@ class ParentsReportScreen : public SceneScreen {
   void Build();
   void Clear();
   void ShowPages();
-  void PaintReplay();
+  // Paints the pictures whose replay is still running at m_replayTime, or both when
+  // `everything`; one whose replay had ended by `before` is unchanged and left as it is.
+  void PaintReplay(bool everything, float before = 0);
   // The files' base name, "report-<slot>", of the selected profile.
   std::string FileBase() const;
   // Each writes or hands over the sheet and says which files went where.
@@ -100,6 +102,7 @@ class ParentsReportScreen : public SceneScreen {
   // two pictures it is drawn into, each with its canvas.
   int m_replaySet = -1, m_replayGlyph = -1;
   float m_replayTime = 0;
+  float m_demoEnd = 0, m_traceEnd = 0;  // the replayed glyph's two durations, taken at the tap
   std::shared_ptr<Texture> m_demoPicture, m_tracePicture;
   std::unique_ptr<RasterCanvas> m_demoCanvas, m_traceCanvas;
 };

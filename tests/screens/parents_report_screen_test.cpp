@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -17,6 +18,7 @@
 #include "platform/headless/headless_runner.h"
 #include "platform/node.h"
 #include "platform/texture.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "screens/report_export.h"
 #include "screens/report_page_view.h"
@@ -81,6 +83,25 @@ TEST_F(ParentsReportTest, ShowsAPagePerSetAndReplaysATappedGlyphAtItsSpeed) {
   EXPECT_TRUE(app.scene.Find("ParentsReport/Canvas/SafeArea/Replay")->activeSelf());
   runner->Frames(30);
   EXPECT_NEAR(screen->replayTime(), 0.5f, 0.02f) << "the clock runs at the real speed";
+  // Once both replays have ended the pictures stay as they are through the pause, and a new
+  // round paints them again.
+  const auto& practised = screen->sheet()->input().sets[cells[0].set].glyphs[cells[0].glyph];
+  const float end =
+      std::max(ReportSheet::DemoDuration(practised), ReportSheet::TraceDuration(practised));
+  const Texture& demo = *screen->m_replayDemo->m_sprite->texture;
+  const Texture& trace = *screen->m_replayTrace->m_sprite->texture;
+  while (screen->replayTime() < end + 0.1f) runner->Frame();
+  const uint64_t demoVersion = demo.version(), traceVersion = trace.version();
+  runner->Frames(30);
+  EXPECT_EQ(demo.version(), demoVersion);
+  EXPECT_EQ(trace.version(), traceVersion);
+  // The clock runs back to 0 when the next round begins.
+  for (float last = -1; screen->replayTime() > last;) {
+    last = screen->replayTime();
+    runner->Frame();
+  }
+  EXPECT_GT(demo.version(), demoVersion);
+  EXPECT_GT(trace.version(), traceVersion);
   screen->On_CloseReplay_Selected();
   EXPECT_FALSE(screen->replaying());
 
