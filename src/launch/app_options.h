@@ -15,6 +15,8 @@ struct AppOptions {
   bool stats = false;
   // The exercise shows how the trace in progress is scored.
   bool scoringOverlay = false;
+  // Blit the screen's unchanged backdrop back from a copy (GL).
+  bool copyBackdrop = false;
   int msaa = 0;       // samples a pixel; 0 or 1: none, the shader smooths stroke edges
   int frames = -1;    // -1: until the window closes (one frame offscreen or headless)
   float fixedDt = 0;  // > 0: the clock steps by this and frames are not paced

@@ -39,6 +39,8 @@ const char* const kUsage =
     "                     top as unsafe, as a notch or system bars would\n"
     "  --msaa N           N samples a pixel (2 to 16) for the window and pictures instead of\n"
     "                     smoothing stroke edges in the shader (default: the shader)\n"
+    "  --copy-backdrop    keep a copy of the screen's unchanged backdrop and blit it back instead\n"
+    "                     of drawing it again: less rasterising, a screen-sized buffer more\n"
     "  --seed N           seed every random choice of the run (a whole number), so it repeats\n"
     "  --stats            print start-up time, frame times, memory and CPU use at the end\n"
     "  --scoring-overlay  show how the trace in progress is scored, over the exercise\n"
@@ -137,6 +139,7 @@ const FlagOption kFlagOptions[] = {
     {"--offscreen", &AppOptions::offscreen},
     {"--stats", &AppOptions::stats},
     {"--headless", &AppOptions::headless},
+    {"--copy-backdrop", &AppOptions::copyBackdrop},
     // A developer's view of how the exercise scores the trace in progress.
     {"--scoring-overlay", &AppOptions::scoringOverlay},
 };

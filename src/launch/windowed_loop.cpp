@@ -26,6 +26,7 @@ SdlOptions WindowedLoop::WindowOptions(const AppOptions& options, const char* ar
   o.fullscreen = options.fullscreen;
   o.offscreen = options.offscreen;
   o.msaa = options.msaa;
+  o.copyBackdrop = options.copyBackdrop;
   // A stepped clock runs unpaced, so a device would play its queue out in real time and clips
   // would end after a number of frames that depends on the machine's load. The clips then
   // follow the frame clock instead (mixed and dropped), and a seeded run repeats exactly.

@@ -237,6 +237,11 @@ TEST_F(GlRendererTest, PicturesOnlyForUploadFreeTheirPixelsAndStillDraw) {
 // The screen's opaque backdrop is copied back while unchanged: what is drawn over it moves
 // without leaving a trace, and any change to the backdrop's mesh, material or texture shows.
 TEST_F(GlRendererTest, UnchangedBackdropIsCopiedBackAndChangesShow) {
+  // The renderer is shared by the suite: the copy is on for this test only.
+  struct CopyOn {
+    CopyOn() { gl().copyBackdrop = true; }
+    ~CopyOn() { gl().copyBackdrop = false; }
+  } copyOn;
   auto tex = std::make_shared<Texture>(1, 1);
   tex->pixels() = {255, 255, 255, 255};
   tex->MarkChanged();
@@ -275,7 +280,11 @@ TEST_F(GlRendererTest, UnchangedBackdropIsCopiedBackAndChangesShow) {
   const Change changes[] = {
       {"mesh", [&] { Quad(back, 0, 0, kScreenW, kScreenH); }, {255, 255, 255, 255}},
       {"material", [&] { opaque.color = Rgba(1, 0, 1, 1); }, {255, 0, 255, 255}},
-      {"texture", [&] { tex->pixels() = {255, 255, 0, 255}, tex->MarkChanged(); }, red},
+      {"texture",
+       [&] {
+         tex->pixels() = {255, 255, 0, 255}, tex->MarkChanged();
+       },
+       red},
       {"no backdrop", [&] { b.mesh = nullptr; }, {0, 0, 0, 255}},
   };
   for (const Change& c : changes) {

@@ -489,14 +489,14 @@ void GlRenderer::RenderView(const tl::RenderView& view, std::span<const DrawComm
 #ifdef __EMSCRIPTEN__
 // In the browser (WebGL 2, Chromium) the copy blitted back onto the canvas comes out black, and
 // the backdrop is drawn by the browser's GPU process rather than on this thread: no copy there.
-constexpr bool kCopyBackdrop = false;
+constexpr bool kCanCopyBackdrop = false;
 #else
-constexpr bool kCopyBackdrop = true;
+constexpr bool kCanCopyBackdrop = true;
 #endif
 
 size_t GlRenderer::DrawBackdrop(const tl::RenderView& view,
                                 std::span<const DrawCommand* const> draws, int w, int h) {
-  const size_t n = !kCopyBackdrop || m_screenMultisampled || m_backdropDone
+  const size_t n = !kCanCopyBackdrop || !copyBackdrop || m_screenMultisampled || m_backdropDone
                        ? 0
                        : GlBackdropCache::BackdropLength(view, draws);
   const auto backdrop = draws.first(n);

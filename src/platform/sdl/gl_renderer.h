@@ -67,6 +67,10 @@ class GlRenderer : public Renderer {
   // Strokes fade out over their last pixel in the shader, so their edges are smooth without
   // multisampling. Set before drawing; applies to transparent materials.
   bool edgeSmoothing = true;
+  // The screen's unchanged opaque backdrop is blitted back from a copy (GlBackdropCache)
+  // instead of drawn. Off by default: the frame holds its pace without it, and the copy is a
+  // screen-sized buffer. Set before drawing.
+  bool copyBackdrop = false;
 
  private:
   struct Program;

@@ -15,6 +15,9 @@ struct SdlOptions {
   // Samples per pixel of the window and of pictures; 0 or 1: none, and strokes smooth their
   // edges in the shader instead.
   int msaa = 0;
+  // Blit the screen's unchanged backdrop back from a copy instead of drawing it: on a software
+  // rasteriser that saves sampling a full-screen picture each frame, for a screen-sized buffer.
+  bool copyBackdrop = false;
   bool audio = true;
   bool hidden = false;  // a window that is never shown (tests)
   std::string title = "Traceling";

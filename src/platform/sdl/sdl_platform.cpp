@@ -238,6 +238,7 @@ bool SdlPlatform::CreateRenderer(const SdlOptions& o, std::string* error) {
   // Pictures are drawn as the screen is: multisampled when asked, else with smoothed edges.
   gl->setTargetSamples(o.msaa);
   gl->edgeSmoothing = o.msaa <= 1;
+  gl->copyBackdrop = o.copyBackdrop;
   SDL_Window* win = m_window;
   gl->swap = [win] { SDL_GL_SwapWindow(win); };
   gl->afterScene = [this] {
