@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "launch/background_job.h"
 #include "launch/command_line.h"
 #include "launch/report_sheet_command.h"
 #include "launch/run_stats.h"
@@ -27,8 +28,8 @@ int Fail(const std::string& message, int status) {
   return status;
 }
 
+// The scene must be the active one already.
 bool LoadScene(tl::Scene& scene, const std::string& path, std::string* error) {
-  scene.MakeActive();
   if (path.size() > 5 && path.ends_with(".json"))
     return tl::SceneLoader::LoadFile(scene, path, error);
   return tl::SceneLoader::LoadResource(scene, path, error);
@@ -55,6 +56,7 @@ int RunHeadless(const tl::AppOptions& o, tl::ScriptedRun& run, const char* argv0
   SetSeed(platform, o);
   tl::PersistentData::TakeDataFolder();
   tl::Scene scene;
+  scene.MakeActive();
   std::string error;
   if (!LoadScene(scene, o.scenePath, &error)) {
     tl::Log::Error("%s", error.c_str());
@@ -71,20 +73,57 @@ int RunHeadless(const tl::AppOptions& o, tl::ScriptedRun& run, const char* argv0
   return run.WriteReport(&error) ? 0 : Fail(error, 1);
 }
 
+// Opens the window and loads the scene; the exit status when either fails, else 0. The scene
+// loads on a thread of its own while the window and its GL context open: the services it uses
+// are all started before, and the window's are handed to the platform only once it has loaded
+// (SdlPlatform::StartWindow).
+int OpenWindowAndLoad(tl::SdlPlatform& platform, const tl::SdlOptions& window, tl::Scene& scene,
+                      const std::string& scenePath, tl::RunStats& stats) {
+  std::string error;
+#ifdef __EMSCRIPTEN__
+  // The browser gives no threads: the window opens first, then the scene loads.
+  if (!platform.StartWindow(window, &error)) return Fail(error, 1);
+  stats.WindowReady();
+  platform.InstallWindow();
+  const tl::RunStats::Clock::time_point began = tl::RunStats::Clock::now();
+  platform.LoadFont();
+  const bool loaded = LoadScene(scene, scenePath, &error);
+  stats.SceneLoaded(began, tl::RunStats::Clock::now());
+  stats.Ready();
+  return loaded ? 0 : Fail(error, 1);
+#else
+  tl::BackgroundJob load([&](std::string* loadError) {
+    platform.LoadFont();
+    return LoadScene(scene, scenePath, loadError);
+  });
+  const bool windowOpen = platform.StartWindow(window, &error);
+  stats.WindowReady();
+  std::string loadError;
+  const bool loaded = load.Wait(&loadError);
+  stats.SceneLoaded(load.began(), load.ended());
+  // A missing display is told before a scene that did not load, as it stops the app first.
+  if (!windowOpen) return Fail(error, 1);
+  platform.InstallWindow();
+  stats.Ready();
+  return loaded ? 0 : Fail(loadError, 1);
+#endif
+}
+
 // In a window, or offscreen with a real GL context.
 int RunWindowed(const tl::AppOptions& o, tl::ScriptedRun& run, const char* argv0,
                 tl::RunStats& stats) {
   tl::SdlPlatform platform;
-  std::string error;
-  if (!platform.Start(tl::WindowedLoop::WindowOptions(o, argv0), &error)) return Fail(error, 1);
+  const tl::SdlOptions window = tl::WindowedLoop::WindowOptions(o, argv0);
+  platform.StartServices(window);
   platform.Install();
   SetSafeArea(platform, o);
   SetSeed(platform, o);
   tl::PersistentData::TakeDataFolder();
-  stats.PlatformReady();
+  stats.ServicesReady();
   tl::Scene scene;
-  if (!LoadScene(scene, o.scenePath, &error)) return Fail(error, 1);
-  stats.SceneReady();
+  scene.MakeActive();
+  if (int status = OpenWindowAndLoad(platform, window, scene, o.scenePath, stats)) return status;
+  std::string error;
   if (!run.Attach(scene, &error)) return Fail(error, 2);
   tl::WindowedLoop loop(platform, scene, o, run, stats);
   if (!loop.Run(&error)) return Fail(error, 1);

@@ -85,7 +85,8 @@ std::shared_ptr<Picture> SceneController::RenderGlyph(std::string_view glyphId,
   Letter* t = GetSmallGlyphTemplate(glyphId);
   Camera* camera = m_glyphRenderCamera.get();
   if (camera) camera->EnsureTargetTexture();
-  if (!t || !camera || !camera->targetTexture) return destination;
+  // Without a renderer yet (a scene still loading beside the window) the picture waits.
+  if (!t || !camera || !camera->targetTexture || !Platform::Get().renderer) return destination;
   Node* camNode = camera->node();
   camNode->SetActive(true);
 

@@ -20,7 +20,16 @@ RunStats::RunStats(Clock::time_point launched)
 }
 
 double RunStats::Since() const {
-  return std::chrono::duration<double>(Clock::now() - m_launched).count();
+  return Since(Clock::now());
+}
+
+double RunStats::Since(Clock::time_point t) const {
+  return std::chrono::duration<double>(t - m_launched).count();
+}
+
+void RunStats::SceneLoaded(Clock::time_point began, Clock::time_point ended) {
+  m_sceneBegan = Since(began);
+  m_sceneEnded = Since(ended);
 }
 
 void RunStats::FrameDone(const SdlRunner::FrameTiming& timing) {
@@ -49,14 +58,23 @@ void RunStats::Print(SdlPlatform& platform, bool fixedDt) const {
               platform.audioDriver().empty() ? "none" : platform.audioDriver().c_str());
   std::printf("  screen             %dx%d pixels, %d samples (pictures %d)\n", gl.screenWidth,
               gl.screenHeight, std::max(1, platform.windowSamples()), gl.targetSamples());
-  std::printf("  start-up           platform %.1f ms, scene %.1f ms, first frame %.1f ms\n",
-              1000 * m_platformReady, 1000 * (m_sceneReady - m_platformReady), 1000 * m_firstFrame);
+  PrintStartUp();
   std::printf("  firstFrameMs       %.1f (from the process's start)\n", 1000 * m_firstFrame);
   PrintFrames(fixedDt);
   std::printf("  last frame         %d draw calls, %d mesh and %d texture uploads\n",
               gl.lastFrame().drawCalls, gl.lastFrame().meshUploads, gl.lastFrame().textureUploads);
   PrintMemory();
   PrintCpuUse();
+}
+
+// From launch: the services, the window; the scene's load on its own thread, from when to when;
+// both ready; the first frame shown.
+void RunStats::PrintStartUp() const {
+  std::printf(
+      "  start-up           services %.1f ms, window %.1f ms, scene %.1f to %.1f ms (%.1f ms), "
+      "ready %.1f ms, first frame %.1f ms\n",
+      1000 * m_servicesReady, 1000 * m_windowReady, 1000 * m_sceneBegan, 1000 * m_sceneEnded,
+      1000 * (m_sceneEnded - m_sceneBegan), 1000 * m_ready, 1000 * m_firstFrame);
 }
 
 void RunStats::PrintFrames(bool fixedDt) const {

@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/node.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_locale.h"
 #include "platform/sdl/sdl_runner.h"
 #include "platform/time.h"
 #include "sdl/gl_fixture.h"
@@ -91,6 +92,19 @@ TEST_F(SdlPlatformTest, LocaleComesFromTheSystemsLanguageSettings) {
     EXPECT_EQ(platform().locale->LanguageCode(), k.code) << k.language;
     EXPECT_EQ(platform().locale->RegionCode(), k.region) << k.language;
   }
+  unsetenv("LANGUAGE");
+}
+
+TEST_F(SdlPlatformTest, AHeldLocaleAnswersWhatItReadUntilReleased) {
+  SdlLocale locale;
+  setenv("LANGUAGE", "fr_CA", 1);
+  locale.Hold();
+  setenv("LANGUAGE", "pt_BR", 1);
+  EXPECT_EQ(locale.LanguageCode(), "fr");
+  EXPECT_EQ(locale.RegionCode(), "CA");
+  locale.Release();
+  EXPECT_EQ(locale.LanguageCode(), "pt");
+  EXPECT_EQ(locale.RegionCode(), "BR");
   unsetenv("LANGUAGE");
 }
 

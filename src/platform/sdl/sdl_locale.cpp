@@ -4,6 +4,12 @@
 
 namespace tl {
 
+void SdlLocale::Hold() {
+  m_language = Query(false);
+  m_region = Query(true);
+  m_held = true;
+}
+
 std::string SdlLocale::Query(bool region) {
   std::string out;
   if (SDL_Locale* list = SDL_GetPreferredLocales()) {

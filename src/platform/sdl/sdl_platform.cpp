@@ -80,23 +80,104 @@ SdlPlatform::~SdlPlatform() {
 
 void SdlPlatform::Shutdown() {
   audio.reset();
+  CloseWindow();
+  if (m_servicesStarted) SDL_Quit();
+  m_servicesStarted = false;
+}
+
+void SdlPlatform::CloseWindow() {
   // GL objects go while their context is current.
   overlay.reset();
   renderer.reset();
+  m_pendingOverlay.reset();
+  m_pendingRenderer.reset();
+  m_pendingInput.reset();
   if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
   m_context = nullptr;
   if (m_window) SDL_DestroyWindow(m_window);
   m_window = nullptr;
-  if (m_started) SDL_Quit();
+  if (m_started) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   m_started = false;
 }
 
 bool SdlPlatform::Start(const SdlOptions& o, std::string* error) {
+  StartServices(o);
+  LoadFont();
+  if (!StartWindow(o, error)) return false;
+  InstallWindow();
+  return true;
+}
+
+void SdlPlatform::StartServices(const SdlOptions& o) {
+  // Before anything reads the environment on another thread, and before SDL starts.
+  if (o.offscreen) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // No speakers either: a device that consumes in real time and plays nothing.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  std::string root =
+      o.assetsRoot.empty() ? DirectoryResourceStore::DefaultRoot(o.argv0) : o.assetsRoot;
+  resources = std::make_unique<DirectoryResourceStore>(root);
+  files = std::make_unique<DirectoryFiles>(DirectoryFiles::FolderFromEnvironment(PrefPath()));
+  // Events stay on the device, in the data folder.
+  analytics =
+      std::make_unique<JsonLinesAnalytics>(files->PersistentDataPath() + "/analytics.jsonl");
+  random = std::make_unique<Random>(SDL_GetPerformanceCounter());
+  auto lang = std::make_unique<SdlLocale>();
+  lang->Hold();  // until the window is installed
+  locale = std::move(lang);
+  auto dev = std::make_unique<SdlDevice>();
+  // The size asked for until the window tells its own (the same unless full screen).
+  dev->width = std::max(1, o.width);
+  dev->height = std::max(1, o.height);
+  dev->SetVSyncCount(o.vsync ? 1 : 0);
+  device = std::move(dev);
+  uiHitTest = std::make_unique<CanvasHitTest>();
+  m_servicesStarted = true;
+  OpenAudio(o.audio);
+}
+
+void SdlPlatform::LoadFont() {
+  std::string fontError;
+  font = TextFont::LoadResource(*resources, "Fonts/Andika-Regular", &fontError);
+  if (!font) Log::Error("No UI text: %s", fontError.c_str());
+}
+
+bool SdlPlatform::StartWindow(const SdlOptions& o, std::string* error) {
   std::string message;
-  if (CreateWindowAndContext(o, &message) && CreateServices(o, &message)) return true;
+  if (CreateWindowAndContext(o, &message) && CreateRenderer(o, &message)) {
+    auto ov = std::make_unique<GlDebugOverlay>();
+    ov->SetFontStore(resources.get());
+    m_pendingOverlay = std::move(ov);
+    m_pendingInput = std::make_unique<SdlPointerInput>();
+    SDL_StopTextInput();  // on by default on a desktop; a text field turns it on
+    return true;
+  }
   if (error) *error = std::move(message);
-  Shutdown();
+  // The services stay: a scene may still be loading with them.
+  CloseWindow();
   return false;
+}
+
+void SdlPlatform::InstallWindow() {
+  static_cast<SdlLocale&>(*locale).Release();
+  renderer = std::move(m_pendingRenderer);
+  overlay = std::move(m_pendingOverlay);
+  input = std::move(m_pendingInput);
+  SdlDevice& d = sdlDevice();
+  d.window = m_window;
+  // What the scene asked of the swap interval while there was no window.
+  d.SetVSyncCount(d.vSyncCount());
+  const int loadedW = d.width, loadedH = d.height;
+  d.width = d.height = 0;
+  UpdateSize(false);
+  m_resizeUntold = d.width != loadedW || d.height != loadedH;
+}
+
+void SdlPlatform::Attach(Engine* engine) {
+  m_engine = engine;
+  if (m_engine && m_resizeUntold) m_engine->ScreenResized();
+  if (m_engine) m_resizeUntold = false;
 }
 
 bool SdlPlatform::CreateWindowAndContext(const SdlOptions& o, std::string* error) {
@@ -115,11 +196,6 @@ bool SdlPlatform::CreateWindowAndContext(const SdlOptions& o, std::string* error
 }
 
 bool SdlPlatform::StartVideo(const SdlOptions& o, std::string* error) {
-  if (o.offscreen) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // No speakers either: a device that consumes in real time and plays nothing.
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-  }
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   // The finger is read as a touch; SDL need not make it a mouse as well (we skip those anyway).
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -204,30 +280,6 @@ void SdlPlatform::MatchDrawableToPixels(int width, int height) {
   }
 }
 
-bool SdlPlatform::CreateServices(const SdlOptions& o, std::string* error) {
-  if (!CreateRenderer(o, error)) return false;
-  std::string root =
-      o.assetsRoot.empty() ? DirectoryResourceStore::DefaultRoot(o.argv0) : o.assetsRoot;
-  resources = std::make_unique<DirectoryResourceStore>(root);
-  files = std::make_unique<DirectoryFiles>(DirectoryFiles::FolderFromEnvironment(PrefPath()));
-  // Events stay on the device, in the data folder.
-  analytics =
-      std::make_unique<JsonLinesAnalytics>(files->PersistentDataPath() + "/analytics.jsonl");
-  random = std::make_unique<Random>(SDL_GetPerformanceCounter());
-  locale = std::make_unique<SdlLocale>();
-  auto dev = std::make_unique<SdlDevice>();
-  dev->window = m_window;
-  dev->SetVSyncCount(o.vsync ? 1 : 0);
-  device = std::move(dev);
-  input = std::make_unique<SdlPointerInput>();
-  SDL_StopTextInput();  // on by default on a desktop; a text field turns it on
-  uiHitTest = std::make_unique<CanvasHitTest>();
-  CreateOverlay();
-  UpdateSize(false);
-  OpenAudio(o.audio);
-  return true;
-}
-
 bool SdlPlatform::CreateRenderer(const SdlOptions& o, std::string* error) {
   auto gl = std::make_unique<GlRenderer>();
   std::string glError;
@@ -244,17 +296,8 @@ bool SdlPlatform::CreateRenderer(const SdlOptions& o, std::string* error) {
   gl->afterScene = [this] {
     glOverlay().Draw(glRenderer(), sdlDevice().width, sdlDevice().height);
   };
-  renderer = std::move(gl);
+  m_pendingRenderer = std::move(gl);
   return true;
-}
-
-void SdlPlatform::CreateOverlay() {
-  auto ov = std::make_unique<GlDebugOverlay>();
-  ov->SetFontStore(resources.get());
-  overlay = std::move(ov);
-  std::string fontError;
-  font = TextFont::LoadResource(*resources, "Fonts/Andika-Regular", &fontError);
-  if (!font) Log::Error("No UI text: %s", fontError.c_str());
 }
 
 void SdlPlatform::OpenAudio(bool wanted) {

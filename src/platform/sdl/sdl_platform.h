@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/platform.h"
@@ -22,16 +23,34 @@ class SdlPlatform : public Platform {
   SdlPlatform();
   ~SdlPlatform() override;
 
-  // False with a message that says what is missing (no display, no GL ES 3).
+  // StartServices, LoadFont, StartWindow and InstallWindow in a row; false with a message that
+  // says what is missing (no display, no GL ES 3).
   bool Start(const SdlOptions& options, std::string* error);
+
+  // Start in steps, so that a scene can load on another thread while the window and its GL
+  // context open (SDL opens windows on the main thread only):
+  // 1. The services that need no window: resources, files, analytics, random, locale (what
+  //    it reads now answers until InstallWindow, so that nothing else calls into SDL), the
+  //    device (sized as asked until the window tells), the hit test and the audio device.
+  void StartServices(const SdlOptions& options);
+  // 2. The labels' font; on any thread, while nothing else reads or writes the font.
+  void LoadFont();
+  // 3. SDL's video, the window, its GL context, the renderer, the overlay and the pointer
+  //    input, held back from the platform's fields: a scene loading meanwhile finds no
+  //    renderer, overlay or input, and nothing it reads is written here. False with the reason.
+  bool StartWindow(const SdlOptions& options, std::string* error);
+  // 4. Hands the window's services to the platform and gives the device the window and its
+  //    size. On the main thread, once nothing else reads the platform.
+  void InstallWindow();
 
   // Handles the events since the last call: pointer and keys, resizes (sent to the engine as
   // a rotation), focus changes and quitting.
   void PollEvents();
   // Sets the drawable's size in pixels, as turning a device does; the engine hears of it.
   void ResizeWindow(int pixelWidth, int pixelHeight);
-  // The engine that hears about resizes and focus changes; it detaches before it goes.
-  void Attach(Engine* engine) { m_engine = engine; }
+  // The engine that hears about resizes and focus changes; it detaches before it goes. A size
+  // that changed between the scene's load and the window's install is told to it here.
+  void Attach(Engine* engine);
   bool quitRequested() const { return m_quit; }
   // Vsync paces the frames on its own (a real window with a swap interval).
   bool vsyncPaces() const { return m_vsyncPaces; }
@@ -52,18 +71,26 @@ class SdlPlatform : public Platform {
   bool StartVideo(const SdlOptions& o, std::string* error);
   bool OpenWindow(const SdlOptions& o, std::string* error);
   void MatchDrawableToPixels(int width, int height);
-  // The services on that window: renderer, assets, files, input, overlay, audio.
-  bool CreateServices(const SdlOptions& o, std::string* error);
   bool CreateRenderer(const SdlOptions& o, std::string* error);
-  void CreateOverlay();
   void OpenAudio(bool wanted);
   void UpdateSize(bool notify);
+  // The window, its context and what was made on it; SDL's video stops.
+  void CloseWindow();
   void Shutdown();
+
+  // The window's services between StartWindow and InstallWindow; empty otherwise.
+  std::unique_ptr<Renderer> m_pendingRenderer;
+  std::unique_ptr<DebugOverlay> m_pendingOverlay;
+  std::unique_ptr<PointerInput> m_pendingInput;
 
   SDL_Window* m_window = nullptr;  // with m_context, set while started
   void* m_context = nullptr;
   Engine* m_engine = nullptr;
-  bool m_started = false, m_quit = false, m_vsyncPaces = false;
+  bool m_started = false;  // SDL's video runs
+  bool m_servicesStarted = false;
+  bool m_quit = false, m_vsyncPaces = false;
+  // The drawable's size differs from the one the scene loaded at, and no engine heard yet.
+  bool m_resizeUntold = false;
   int m_windowSamples = 0;
   std::string m_videoDriver, m_audioDriver;
 };
