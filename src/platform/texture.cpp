@@ -185,16 +185,29 @@ std::shared_ptr<Texture> Texture::Decode(const std::vector<uint8_t>& bytes,
 }
 
 void Texture::DecodePending() const {
+  if (std::string fault = DecodeWithoutLog(); !fault.empty()) Log::Error("%s", fault.c_str());
+}
+
+std::string Texture::DecodeWithoutLog() const {
+  if (m_pending.empty()) return {};
   std::vector<uint8_t> bytes;
   bytes.swap(m_pending);
   std::string reason;
   int w = 0, h = 0;
   if (DecodePixels(bytes, &w, &h, &m_pixels, &reason)) {
-    if (w == m_width && h == m_height) return;
+    if (w == m_width && h == m_height) return {};
     reason = "its pixels are not the size its header gives";
   }
-  Log::Error("Cannot decode the image %s: %s", m_name.c_str(), reason.c_str());
   m_pixels.assign(size_t(m_width) * size_t(m_height) * 4, 0);
+  return "Cannot decode the image " + m_name + ": " + reason;
+}
+
+std::vector<uint8_t> Texture::TakePixels() const {
+  DecodeIfPending();
+  std::vector<uint8_t> taken;
+  taken.swap(m_pixels);
+  ReleasePixels();
+  return taken;
 }
 
 std::shared_ptr<Texture> Texture::LoadResource(std::string_view path) {

@@ -60,6 +60,12 @@ class Texture {
   bool WritePng(const std::string& path) const;
   // The picture's file is still waiting to be decoded.
   bool decodePending() const { return !m_pending.empty(); }
+  // Decodes the waiting file now, on any thread (the log is the caller's to write to): the
+  // error the log would have been given, naming the picture, or "" when it decoded or nothing
+  // waited. A picture that fails is left clear, as when its pixels are asked for.
+  std::string DecodeWithoutLog() const;
+  // Hands the pixels over, decoded if they were waiting, and releases them here.
+  std::vector<uint8_t> TakePixels() const;
   // The PNG file's bytes; empty when the pixels are released or there are none.
   std::vector<uint8_t> EncodePng() const;
 

@@ -294,5 +294,75 @@ TEST_F(GlRendererTest, UnchangedBackdropIsCopiedBackAndChangesShow) {
   }
 }
 
+// A picture drawn no smaller than its size is uploaded without smaller levels; drawn smaller
+// later it gets them, made from what was uploaded when its pixels are gone, and shows the
+// mean of its texels (level 0 alone would show one red or blue texel).
+TEST_F(GlRendererTest, TexturesFirstDrawnAtTheirSizeGetTheirLevelsWhenDrawnSmaller) {
+  for (bool onlyForUpload : {true, false}) {
+    auto tex = std::make_shared<Texture>(7, 7);
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 7; ++x) {
+        uint8_t* p = tex->pixels().data() + (size_t(y) * 7 + size_t(x)) * 4;
+        const bool red = (x + y) % 2 == 0;
+        p[0] = red ? 255 : 0;
+        p[2] = red ? 0 : 255;
+        p[3] = 255;
+      }
+    tex->repeat = false;
+    tex->pixelsOnlyForUpload = onlyForUpload;
+    Material m;
+    m.texture = tex;
+    Mesh q;
+    DrawCommand c = Command(q, m);
+    Texture same(7, 7), one(1, 1);
+    Quad(q, 0, 0, 7, 7);
+    RenderInto(same, {&c});
+    ASSERT_TRUE(gl().ReadPixels(same));
+    const Px red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    const std::pair<Px, Px> texels{PixelAt(same, 0, 0), PixelAt(same, 1, 0)};
+    EXPECT_TRUE(texels == std::pair(red, blue) || texels == std::pair(blue, red))
+        << onlyForUpload << ": " << texels.first << " " << texels.second;
+    EXPECT_EQ(tex->pixelsReleased(), onlyForUpload);
+    Quad(q, 0, 0, 1, 1);
+    RenderInto(one, {&c});
+    ASSERT_TRUE(gl().ReadPixels(one));
+    const Px mean = PixelAt(one, 0, 0);
+    EXPECT_TRUE(mean.r > 64 && mean.r < 192 && mean.b > 64 && mean.b < 192)
+        << onlyForUpload << ": " << mean;
+  }
+}
+
+// Pictures of the assets that one view shows while still compressed are decoded together;
+// what they draw, minified and at their size, is what decoding them one at a time draws.
+TEST_F(GlRendererTest, PicturesDecodedTogetherDrawAsThoseDecodedOneByOne) {
+  const char* paths[] = {"Art/hand", "Art/star", "Art/ball"};
+  const float quads[][4] = {{0, 0, 64, 64}, {64, 0, 320, 256}, {0, 64, 40, 104}};
+  auto draw = [&](size_t shownAtOnce, size_t views) {
+    std::vector<std::shared_ptr<Texture>> textures;
+    std::vector<Material> materials(std::size(paths));
+    std::vector<Mesh> meshes(std::size(paths));
+    std::vector<DrawCommand> commands;
+    for (size_t i = 0; i < std::size(paths); ++i) {
+      textures.push_back(Texture::LoadResource(paths[i]));
+      EXPECT_TRUE(textures.back() && textures.back()->decodePending()) << paths[i];
+      materials[i].texture = textures.back();
+      Quad(meshes[i], quads[i][0], quads[i][1], quads[i][2], quads[i][3]);
+      commands.push_back(Command(meshes[i], materials[i]));
+    }
+    std::vector<const DrawCommand*> draws;
+    for (const DrawCommand& c : commands) draws.push_back(&c);
+    Texture target(320, 256);
+    for (size_t v = 0; v < views; ++v)
+      RenderInto(target, std::span<const DrawCommand* const>(draws.data(), shownAtOnce + v));
+    EXPECT_TRUE(gl().ReadPixels(target));
+    for (auto& t : textures) EXPECT_FALSE(t->decodePending());
+    return target.pixels();
+  };
+  const std::vector<uint8_t> together = draw(std::size(paths), 1);
+  // Each view shows one picture more: a single waiting picture is decoded where it is bound.
+  const std::vector<uint8_t> oneByOne = draw(1, std::size(paths));
+  EXPECT_TRUE(together == oneByOne);
+}
+
 }  // namespace
 }  // namespace tl::test

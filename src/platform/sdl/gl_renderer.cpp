@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/log.h"
+#include "platform/texel_scale.h"
 #include "platform/texture_levels.h"
 
 namespace tl {
@@ -36,6 +37,9 @@ struct GlTexture : GpuResource {
   GLuint framebuffer = 0, colorBuffer = 0;
   GLuint msFramebuffer = 0, msColorBuffer = 0;
   int targetWidth = 0, targetHeight = 0;
+  // Levels uploaded: 1 while the texture has been drawn no smaller than its size (it is
+  // measured on each draw until it is), else every level down to one texel.
+  int levels = 0;
   int generation = g_liveGeneration;
   ~GlTexture() override {
     if (generation != g_liveGeneration || generation == 0) return;
@@ -335,29 +339,127 @@ void GlRenderer::UploadMesh(const Mesh& mesh) {
   glBindVertexArray(0);
 }
 
-bool GlRenderer::Uploadable(const Texture& t) {
+void GlRenderer::DropStale(const Texture& t) {
   if (t.gpu && static_cast<GlTexture&>(*t.gpu).generation != g_liveGeneration) {
     // Made under a renderer that has gone: its name means nothing in this context.
     t.gpu.reset();
     t.gpuVersion = ~0ull;
   }
+}
+
+bool GlRenderer::Uploadable(const Texture& t) {
+  DropStale(t);
   const bool uploaded =
       t.gpu && static_cast<GlTexture&>(*t.gpu).texture && t.gpuVersion == t.version();
   return t.width() > 0 && t.height() > 0 &&
          (uploaded || t.pixels().size() >= size_t(t.width()) * size_t(t.height()) * 4);
 }
 
-void GlRenderer::UploadLevels(const Texture& t) {
-  // The mipmaps are made here rather than by glGenerateMipmap: a software driver compiles a
-  // blit shader for that on its first use, which would be most of the first frame.
-  TextureLevels::Make(t.pixels().data(), t.width(), t.height(), m_staging,
-                      [](int level, int w, int h, const uint8_t* px) {
-                        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA,
-                                     GL_UNSIGNED_BYTE, px);
-                      });
+bool GlRenderer::NeedsLevels(const Texture& t, const Mesh& mesh, const Mat4& mvp) const {
+  return TexelScale::Largest(mesh, mvp, m_viewWidth, m_viewHeight, t.width(), t.height()) >
+         TexelScale::kNoLevelsBelow;
 }
 
-void GlRenderer::BindTexture(const Texture* t) {
+namespace {
+
+// Set before the levels are given, so that the driver allocates one level where there is one.
+void SetLevelFilters(int levels) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+}
+
+void UploadLevel(int level, int w, int h, const uint8_t* px) {
+  glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+}
+
+}  // namespace
+
+void GlRenderer::UploadLevels(const Texture& t, bool mipmaps) {
+  const int w = t.width(), h = t.height();
+  SetLevelFilters(mipmaps ? TextureLevels::CountFor(w, h) : 1);
+  // The mipmaps are made here rather than by glGenerateMipmap: a software driver compiles a
+  // blit shader for that on its first use, which would be most of the first frame.
+  if (mipmaps) {
+    TextureLevels::Make(t.pixels().data(), w, h, m_staging, UploadLevel);
+  } else {
+    m_staging.resize(size_t(w) * size_t(h) * 4);
+    TextureLevels::FlipPremultiplied(t.pixels().data(), w, h, m_staging.data());
+    UploadLevel(0, w, h, m_staging.data());
+  }
+}
+
+void GlRenderer::Uploaded(const Texture& t, int levels) {
+  TextureSlot(t).levels = levels;
+  t.gpuVersion = t.version();
+  ++m_frame.textureUploads;
+  if (t.pixelsOnlyForUpload) t.ReleasePixels();
+}
+
+void GlRenderer::AddLevels(const Texture& t) {
+  const int w = t.width(), h = t.height(), count = TextureLevels::CountFor(w, h);
+  GlTexture& g = TextureSlot(t);
+  g.levels = count;
+  if (t.pixels().size() >= size_t(w) * size_t(h) * 4) {
+    UploadLevels(t, true);
+    return;
+  }
+  // The pixels went with the upload: level 0 comes back from the texture as it was given,
+  // and the levels below are made from it as they would have been then.
+  GLint readBefore = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBefore);
+  GLuint read = 0;
+  glGenFramebuffers(1, &read);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.texture, 0);
+  const bool readable = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (readable) {
+    m_staging.resize(size_t(w) * size_t(h) * 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, m_staging.data());
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readBefore));
+  glDeleteFramebuffers(1, &read);
+  SetLevelFilters(count);
+  if (readable)
+    TextureLevels::MakeBelow(m_staging.data(), w, h, UploadLevel);
+  else
+    glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void GlRenderer::UploadChain(const Texture& t, const TextureLevelChain& levels) {
+  if (levels.levelCount() == 0) return;
+  GlTexture& g = TextureSlot(t);
+  if (!g.texture) glGenTextures(1, &g.texture);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, g.texture);
+  SetLevelFilters(levels.levelCount());
+  levels.ForEach(UploadLevel);
+  Uploaded(t, levels.levelCount());
+}
+
+void GlRenderer::UploadWaitingPictures(const Mat4& viewProjection,
+                                       std::span<const DrawCommand* const> draws) {
+  for (const DrawCommand* c : draws) {
+    if (!c || !c->mesh || !c->material) continue;
+    const Texture* t = c->material->texture.get();
+    if (!t || !t->decodePending()) continue;
+    m_batch.Add(*t, NeedsLevels(*t, *c->mesh, viewProjection * c->matrix));
+  }
+  // A single picture is decoded where it is bound, as it would be here.
+  if (m_batch.size() < 2) {
+    m_batch.Clear();
+    return;
+  }
+  m_batch.Run([this](PictureBatch::Prepared& p) {
+    if (!p.fault.empty()) Log::Error("%s", p.fault.c_str());
+    DropStale(*p.texture);
+    UploadChain(*p.texture, p.levels);
+    p.levels = TextureLevelChain();  // the driver has its copy
+  });
+}
+
+void GlRenderer::BindTexture(const Texture* t, const Mesh& mesh, const Mat4& mvp) {
   glActiveTexture(GL_TEXTURE0);
   if (!t || !Uploadable(*t)) {
     glBindTexture(GL_TEXTURE_2D, m_white);
@@ -367,12 +469,11 @@ void GlRenderer::BindTexture(const Texture* t) {
   if (!g.texture) glGenTextures(1, &g.texture);
   glBindTexture(GL_TEXTURE_2D, g.texture);
   if (t->gpuVersion != t->version()) {
-    t->gpuVersion = t->version();
-    ++m_frame.textureUploads;
-    UploadLevels(*t);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (t->pixelsOnlyForUpload) t->ReleasePixels();
+    const bool mipmaps = NeedsLevels(*t, mesh, mvp);
+    UploadLevels(*t, mipmaps);
+    Uploaded(*t, mipmaps ? TextureLevels::CountFor(t->width(), t->height()) : 1);
+  } else if (g.levels == 1 && NeedsLevels(*t, mesh, mvp)) {
+    AddLevels(*t);
   }
   GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -401,7 +502,7 @@ void GlRenderer::Draw(const DrawCommand& c, const Mat4& viewProjection) {
     glUniform1f(p->lightR, m.GetFloat("_LightR"));
     glUniform1f(p->lightI, m.GetFloat("_LightI"));
   }
-  BindTexture(m.texture.get());
+  BindTexture(m.texture.get(), *c.mesh, mvp);
   if (m.transparent) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -471,6 +572,9 @@ void GlRenderer::RenderView(const tl::RenderView& view, std::span<const DrawComm
   }
   ++m_frame.views;
   glViewport(0, 0, w, h);
+  m_viewWidth = w;
+  m_viewHeight = h;
+  UploadWaitingPictures(view.viewProjection, draws);
   const size_t drawn = DrawBackdrop(view, draws, w, h);
   for (const DrawCommand* c : draws.subspan(drawn))
     if (c) Draw(*c, view.viewProjection);
@@ -571,6 +675,8 @@ void GlRenderer::DrawScreenPixels(const Mesh& mesh, const Material& material, in
   if (width <= 0 || height <= 0) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
+  m_viewWidth = width;
+  m_viewHeight = height;
   Mat4 pixels = Mat4::Ortho(0, float(width), float(height), 0, -1, 1);
   DrawCommand c;
   c.mesh = &mesh;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/picture_batch.h"
 #include "platform/renderer.h"
 #include "platform/sdl/gl_backdrop_cache.h"
 
@@ -81,11 +82,25 @@ class GlRenderer : public Renderer {
   Program* Build(const char* name, const char* body, std::string* error);
   void BuildRemainingPrograms();
   void Draw(const DrawCommand& c, const Mat4& viewProjection);
-  void BindTexture(const Texture* texture);
-  // Uploads the pixels and their mipmaps into the bound texture.
-  void UploadLevels(const Texture& texture);
+  // Binds the texture a mesh is drawn with under mvp, uploaded if it changed, with its
+  // mipmaps from the first draw that shows it smaller than its size.
+  void BindTexture(const Texture* texture, const Mesh& mesh, const Mat4& mvp);
+  // The mesh under mvp shows the texture smaller than its size in the view being drawn.
+  bool NeedsLevels(const Texture& texture, const Mesh& mesh, const Mat4& mvp) const;
+  // Uploads the pixels, and their mipmaps when asked for, into the bound texture.
+  void UploadLevels(const Texture& texture, bool mipmaps);
+  // The bound texture, uploaded with level 0 alone, gets the levels below.
+  void AddLevels(const Texture& texture);
+  void UploadChain(const Texture& texture, const TextureLevelChain& levels);
+  // The upload of `levels` levels is done: the texture is current and its pixels may go.
+  void Uploaded(const Texture& texture, int levels);
+  // Decodes the pictures the draws show whose files are still compressed, several at once,
+  // and uploads them (nothing for one picture: it is decoded where it is bound).
+  void UploadWaitingPictures(const Mat4& viewProjection, std::span<const DrawCommand* const> draws);
   // The texture can be bound: it has pixels to upload, or its upload is current.
   static bool Uploadable(const Texture& texture);
+  // Forgets an upload made under a renderer that has gone.
+  static void DropStale(const Texture& texture);
   void UploadMesh(const Mesh& mesh);
   // Waits until the frame before the one just shown is drawn, then marks this one (not in the
   // browser, which paces frames itself).
@@ -104,6 +119,9 @@ class GlRenderer : public Renderer {
   // most kStagingKept bytes.
   static constexpr size_t kStagingKept = 256 * 256 * 4;
   std::vector<uint8_t> m_staging;
+  PictureBatch m_batch;  // empty between uploads
+  // The pixel size of the view being drawn, which mipmaps are chosen for.
+  int m_viewWidth = 0, m_viewHeight = 0;
   FrameStats m_frame, m_lastFrame;
   bool m_screenDrawn = false;
   GlBackdropCache m_backdrop;
