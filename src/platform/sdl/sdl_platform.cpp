@@ -160,6 +160,7 @@ bool SdlPlatform::StartWindow(const SdlOptions& o, std::string* error) {
 }
 
 void SdlPlatform::InstallWindow() {
+  // Only this thread calls into SDL from here on: the locale may ask it again.
   static_cast<SdlLocale&>(*locale).Release();
   renderer = std::move(m_pendingRenderer);
   overlay = std::move(m_pendingOverlay);
@@ -169,15 +170,15 @@ void SdlPlatform::InstallWindow() {
   // What the scene asked of the swap interval while there was no window.
   d.SetVSyncCount(d.vSyncCount());
   const int loadedW = d.width, loadedH = d.height;
-  d.width = d.height = 0;
   UpdateSize(false);
   m_resizeUntold = d.width != loadedW || d.height != loadedH;
 }
 
 void SdlPlatform::Attach(Engine* engine) {
   m_engine = engine;
-  if (m_engine && m_resizeUntold) m_engine->ScreenResized();
-  if (m_engine) m_resizeUntold = false;
+  if (!m_engine || !m_resizeUntold) return;
+  m_resizeUntold = false;
+  m_engine->ScreenResized();
 }
 
 bool SdlPlatform::CreateWindowAndContext(const SdlOptions& o, std::string* error) {
