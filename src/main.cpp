@@ -16,6 +16,7 @@
 #include "platform/headless/headless_runner.h"
 #include "platform/log.h"
 #include "platform/node.h"
+#include "platform/one_heap.h"
 #include "platform/random.h"
 #include "platform/resource_store.h"
 #include "platform/scene_loader.h"
@@ -137,6 +138,7 @@ int RunWindowed(const tl::AppOptions& o, tl::ScriptedRun& run, const char* argv0
 }  // namespace
 
 int main(int argc, char** argv) {
+  tl::UseOneHeap();
   tl::RunStats stats(tl::RunStats::Clock::now());
   const std::span<const char* const> args(argv + (argc > 0), size_t(argc > 0 ? argc - 1 : 0));
   const tl::CommandLine::Result line = tl::CommandLine::Parse(args);

@@ -7,24 +7,7 @@
 #include <system_error>
 #include <thread>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace tl {
-
-namespace {
-
-#ifdef __GLIBC__
-// glibc gives each thread that allocates a heap of its own, and what is freed there stays
-// written below its trim threshold (8 MB once 4 MB pictures have been freed): the threads that
-// decode the first frame's pictures left 14 MB behind, and the driver's threads a few MB more.
-// One heap for the process, set before any thread starts; a picture makes a few allocations
-// under its lock, and frame times do not move.
-[[maybe_unused]] const bool kOneHeap = mallopt(M_ARENA_MAX, 1) == 1;
-#endif
-
-}  // namespace
 
 void PictureBatch::Add(const Texture& texture, bool mipmaps) {
   for (Prepared& p : m_pictures)
