@@ -1,6 +1,5 @@
 // Audio clips come from the assembled app and may be damaged: any bytes must give a clip or an
 // error, never a crash, a hang or an allocation beyond what the bytes can justify.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,10 +17,8 @@ void Check(const tl::AudioClipPtr& clip, const std::string& error) {
     if (error.empty()) std::abort();  // a failure must say why
     return;
   }
-  if (clip->samples() <= 0 || clip->channels() < 1 || clip->frequency() < 1) std::abort();
-  const float* s = clip->data();
-  for (size_t i = 0, n = size_t(clip->samples()) * size_t(clip->channels()); i < n; ++i)
-    if (!std::isfinite(s[i])) std::abort();
+  if (clip->samples() <= 0 || clip->channels() < 1 || clip->frequency() < 1 || !clip->data())
+    std::abort();
 }
 
 }  // namespace

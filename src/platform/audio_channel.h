@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "platform/audio_clip.h"
+#include "platform/audio_stream.h"
 
 namespace tl {
 
@@ -58,14 +63,33 @@ class AudioChannel {
   friend class AudioMixer;
   enum class State { Stopped, Playing, Paused };
 
+  // A stream reading a streamed clip, and the frame it gives next (-1: not known).
+  struct Cursor {
+    std::unique_ptr<AudioStream> stream;
+    int64_t next = -1;
+  };
+
   float Gain() const { return m_mute ? 0.0f : m_volume; }
   void AdvanceSilently(double step, int frames);
   // Keeps what is sounding now playing out as the release.
   void Release();
+  int ReleaseFrames() const;
+  // A stream for a streamed clip, made here rather than while mixing (mixing allocates nothing).
+  void OpenCursor();
+  // Brings the cursor to the play position; false without one.
+  bool SyncCursor();
+  // Mixes the streamed clip from the cursor (none: only moves on). False when it ran out.
+  bool RenderStreamed(float gain, float gainStep, float* out, int frames, int outChannels);
+  void MixTail(float* out, int frames, int outChannels, int outRate);
 
-  // The sound that was cut off, fading out from where it was.
+  // The sound that was cut off, fading out from where it was. A streamed clip's tail is its next
+  // frames, copied (the cursor stays where the clip was cut off, to go on from there).
   struct Tail {
     AudioClipPtr clip;
+    // The frames of a streamed clip's tail (its capacity is kept for the next); unused when
+    // fromStream is false.
+    std::vector<int16_t> streamed;
+    bool fromStream = false;
     double position = 0;
     float gain = 0;
     bool loop = false;
@@ -84,6 +108,8 @@ class AudioChannel {
   // The gain the last mixed block ended with; a sound just started begins at its own level.
   float m_mixedGain = 0;
   bool m_started = false;
+  // Reads m_clip when it is streamed (else empty); it is brought to m_position when mixed.
+  Cursor m_cursor;
   Tail m_tail;
 };
 

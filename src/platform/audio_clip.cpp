@@ -1,23 +1,83 @@
 #include "platform/audio_clip.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 #include "platform/audio.h"
+#include "platform/audio_stream.h"
 #include "platform/log.h"
 #include "platform/platform.h"
 #include "platform/resource_store.h"
 
 namespace tl {
 
-AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<float> samples)
+AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<int16_t> samples)
     : m_name(std::move(name)),
       m_frequency(frequency),
       m_channels(channels > 0 ? channels : 1),
       m_frames(int(samples.size() / size_t(m_channels))),
       m_samples(std::move(samples)) {
   m_samples.resize(size_t(m_frames) * size_t(m_channels));
+}
+
+AudioClip::AudioClip(std::string name, std::shared_ptr<const std::vector<uint8_t>> file,
+                     const AudioStream& opened)
+    : m_name(std::move(name)),
+      m_frequency(opened.frequency()),
+      m_channels(opened.channels()),
+      m_frames(int(std::min<int64_t>(opened.frames(), INT_MAX))),
+      m_file(std::move(file)) {}
+
+std::unique_ptr<AudioStream> AudioClip::OpenStream() const {
+  if (!m_file) return nullptr;
+  std::unique_ptr<AudioStream> stream = OpenAudioStream(*m_file, nullptr);
+  if (stream) stream->keepAlive = m_file;
+  return stream;
+}
+
+namespace {
+std::vector<int16_t> ToSamples16(const std::vector<float>& values) {
+  std::vector<int16_t> samples(values.size());
+  for (size_t i = 0; i < values.size(); ++i) samples[i] = ToSample16(values[i]);
+  return samples;
+}
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int frequency, int channels,
+                     const std::vector<float>& samples)
+    : AudioClip(std::move(name), frequency, channels, ToSamples16(samples)) {}
+
+AudioClipPtr DecodeStream(AudioStream& stream, std::string name, size_t maxSamples,
+                          std::string* error) {
+  auto fail = [&](const char* why) -> AudioClipPtr {
+    if (error) *error = why;
+    return nullptr;
+  };
+  std::vector<int16_t> samples;
+  // The stated length is only a hint, which a damaged file may inflate: room beyond a few MB
+  // is made as the samples come.
+  const size_t stated = size_t(stream.frames()) * size_t(stream.channels());
+  samples.reserve(std::min({stated, maxSamples, size_t(1) << 20}));
+  for (;;) {
+    std::span<const int16_t> block = stream.Next(AudioStream::kBlockFrames);
+    if (block.empty()) break;
+    if (samples.size() + block.size() > maxSamples) return fail("clip is too long");
+    samples.insert(samples.end(), block.begin(), block.end());
+  }
+  if (const char* why = stream.failure()) return fail(why);
+  if (samples.empty()) return fail("holds no samples");
+  return std::make_shared<AudioClip>(std::move(name), stream.frequency(), stream.channels(),
+                                     std::move(samples));
+}
+
+int16_t ToSample16(float value) {
+  if (!(value == value)) return 0;
+  return int16_t(std::lrint(std::clamp(value * 32768.0f, -32768.0f, 32767.0f)));
 }
 
 namespace {
@@ -31,28 +91,15 @@ std::string ClipNameOf(std::string_view fileName) {
   return std::string(fileName);
 }
 
-bool StartsWith(std::span<const uint8_t> bytes, const char* tag, size_t at = 0) {
-  size_t n = std::strlen(tag);
-  return bytes.size() >= at + n && std::memcmp(bytes.data() + at, tag, n) == 0;
-}
-
-bool IsWav(std::span<const uint8_t> bytes) {
-  return StartsWith(bytes, "RIFF") && StartsWith(bytes, "WAVE", 8);
-}
-
-bool IsOgg(std::span<const uint8_t> bytes) {
-  return StartsWith(bytes, "OggS");
-}
-
 }  // namespace
 
 AudioClipPtr DecodeAudioClip(std::span<const uint8_t> bytes, std::string_view fileName) {
   std::string error;
   AudioClipPtr clip;
   std::string name = ClipNameOf(fileName);
-  if (IsWav(bytes)) {
+  if (IsWavFile(bytes)) {
     clip = DecodeWav(bytes, std::move(name), &error);
-  } else if (IsOgg(bytes)) {
+  } else if (IsOggFile(bytes)) {
     clip = DecodeVorbis(bytes, std::move(name), &error);
   } else {
     error = "neither a WAV nor an Ogg Vorbis file";
@@ -66,11 +113,26 @@ AudioClipPtr DecodeAudioClip(std::span<const uint8_t> bytes, std::string_view fi
 
 namespace {
 
+// Clips at least this long (music) are played from their file's bytes instead of being decoded
+// whole: a screen's music then costs its file and a block, and loading it decodes nothing.
+constexpr int kStreamedSeconds = 4;
+
+// Streams give their frames as they are, so only a clip at the mixer's own rate is streamed.
+bool PlaysStreamed(const AudioStream& stream, int rate) {
+  return rate > 0 && stream.frequency() == rate &&
+         stream.frames() >= int64_t(kStreamedSeconds) * rate;
+}
+
 AudioClipPtr DecodeResource(ResourceStore& store, std::string_view path, int rate) {
   std::string found;
   auto bytes = store.LoadBytes(path, {".ogg", ".wav"}, &found);
   if (!bytes) return nullptr;
-  AudioClipPtr clip = DecodeAudioClip(*bytes, found.empty() ? std::string(path) : found);
+  const std::string fileName = found.empty() ? std::string(path) : found;
+  auto file = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+  if (std::unique_ptr<AudioStream> stream = OpenAudioStream(*file, nullptr))
+    if (PlaysStreamed(*stream, rate))
+      return std::make_shared<AudioClip>(ClipNameOf(fileName), std::move(file), *stream);
+  AudioClipPtr clip = DecodeAudioClip(*file, fileName);
   if (clip && rate > 0 && rate != clip->frequency()) clip = ResampleClip(*clip, rate);
   return clip;
 }
@@ -86,8 +148,11 @@ AudioClipPtr LoadAudioClip(std::string_view path) {
   // (clips never change); one that nobody holds any more is freed and decoded again when next
   // asked for. The store and the rate are part of the key: the same path under another assets
   // folder or mixed at another rate is another clip.
+  // Scenes may be loaded on another thread than the one playing them.
   using Key = std::tuple<uint64_t, int, std::string>;
   static std::map<Key, std::weak_ptr<const AudioClip>, std::less<>> shared;
+  static std::mutex mutex;
+  std::lock_guard<std::mutex> lock(mutex);
   Key key{store.serial(), rate, std::string(path)};
   auto it = shared.find(key);
   if (it != shared.end())
@@ -100,7 +165,7 @@ AudioClipPtr LoadAudioClip(std::string_view path) {
 bool AudioClipFileExists(std::string_view path) {
   if (!Platform::Installed() || !Platform::Get().resources) return false;
   const auto bytes = Platform::Get().resources->LoadBytes(path, {".ogg", ".wav"});
-  return bytes && (IsWav(*bytes) || IsOgg(*bytes));
+  return bytes && (IsWavFile(*bytes) || IsOggFile(*bytes));
 }
 
 AudioClipPtr AudioClip::LoadResource(std::string_view path) {

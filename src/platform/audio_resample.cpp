@@ -60,7 +60,8 @@ float Kernel(const std::vector<float>& table, double x, double scale) {
 
 AudioClipPtr ResampleClip(const AudioClip& clip, int rate) {
   const int from = clip.frequency();
-  if (rate <= 0 || from <= 0 || rate == from || clip.samples() <= 0)
+  // A streamed clip has no samples here to make again.
+  if (rate <= 0 || from <= 0 || rate == from || clip.samples() <= 0 || clip.streamed())
     return std::make_shared<AudioClip>(clip);
   const int channels = clip.channels();
   const int64_t inFrames = clip.samples();
@@ -70,7 +71,7 @@ AudioClipPtr ResampleClip(const AudioClip& clip, int rate) {
   const double scale = std::min(1.0, double(rate) / double(from)) * kPassShare;
   const int taps = int(std::ceil(kZeroCrossings / scale));  // each side of the position
   const std::vector<float>& table = KernelTable();
-  const float* src = clip.data();
+  const int16_t* src = clip.data();
 
   // Output frame o sits at source position o * down / up: its whole part is the frame the
   // taps centre on, and its fraction one of `up` phases whose coefficients are made once.
@@ -89,7 +90,7 @@ AudioClipPtr ResampleClip(const AudioClip& clip, int rate) {
     }
   }
 
-  std::vector<float> out(size_t(outFrames) * size_t(channels), 0.0f);
+  std::vector<int16_t> out(size_t(outFrames) * size_t(channels));
   std::vector<float> own(static_cast<size_t>(width));
   for (int64_t o = 0; o < outFrames; ++o) {
     int64_t base;
@@ -105,31 +106,31 @@ AudioClipPtr ResampleClip(const AudioClip& clip, int rate) {
       c = own.data();
     }
     const int64_t first = base - taps + 1;
-    float* dst = out.data() + size_t(o) * size_t(channels);
+    int16_t* dst = out.data() + size_t(o) * size_t(channels);
     for (int ch = 0; ch < channels; ++ch) {
       float sum = 0;
       if (first >= 0 && first + width <= inFrames) {
-        const float* x = src + size_t(first) * size_t(channels) + size_t(ch);
+        const int16_t* x = src + size_t(first) * size_t(channels) + size_t(ch);
         const size_t stride = size_t(channels);
         // Four sums side by side: the adds do not wait on each other (width is even).
         float s0 = 0, s1 = 0, s2 = 0, s3 = 0;
         int j = 0;
         for (; j + 4 <= width; j += 4) {
-          s0 += c[j] * x[size_t(j) * stride];
-          s1 += c[j + 1] * x[size_t(j + 1) * stride];
-          s2 += c[j + 2] * x[size_t(j + 2) * stride];
-          s3 += c[j + 3] * x[size_t(j + 3) * stride];
+          s0 += c[j] * float(x[size_t(j) * stride]);
+          s1 += c[j + 1] * float(x[size_t(j + 1) * stride]);
+          s2 += c[j + 2] * float(x[size_t(j + 2) * stride]);
+          s3 += c[j + 3] * float(x[size_t(j + 3) * stride]);
         }
-        for (; j < width; ++j) s0 += c[j] * x[size_t(j) * stride];
+        for (; j < width; ++j) s0 += c[j] * float(x[size_t(j) * stride]);
         sum = (s0 + s1) + (s2 + s3);
       } else {
         // Beyond the ends the first and last frames go on, so a clip starts and ends as it does.
         for (int j = 0; j < width; ++j) {
           const int64_t at = std::clamp<int64_t>(first + j, 0, inFrames - 1);
-          sum += c[j] * src[size_t(at) * size_t(channels) + size_t(ch)];
+          sum += c[j] * float(src[size_t(at) * size_t(channels) + size_t(ch)]);
         }
       }
-      dst[ch] = std::clamp(sum, -1.0f, 1.0f);
+      dst[ch] = ToSample16(sum * AudioClip::kSampleScale);
     }
   }
   return std::make_shared<AudioClip>(clip.name(), rate, channels, std::move(out));

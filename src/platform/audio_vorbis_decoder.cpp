@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include <memory>
+
 #include "platform/audio_clip.h"
+#include "platform/audio_stream.h"
 
 // The decoder's implementation lives in this file only. It is third-party C code, so its
 // warnings are not ours to fix.
@@ -34,10 +37,8 @@ namespace tl {
 namespace {
 
 constexpr int kMaxRate = 384000;
-// Ten minutes at the file's own rate, and never more than 256 MB of samples: a few bytes of
-// Vorbis can claim hours of silence.
 constexpr size_t kMaxSeconds = 600;
-constexpr size_t kMaxFloats = size_t(64) << 20;
+constexpr size_t kMaxSamples = size_t(32) << 20;
 constexpr size_t kFirstArena = size_t(256) << 10;
 constexpr size_t kMaxArena = size_t(16) << 20;
 
@@ -127,56 +128,126 @@ bool CommentHeaderIsSound(std::span<const uint8_t> bytes) {
   return true;
 }
 
-}  // namespace
+// Decodes from the file's bytes in memory we hand it: the decoder leaks its own allocations
+// on some damaged headers, and this also bounds what a file can make it take. Setups that need
+// more get a larger block, up to a limit; the comments alone may take up to twice the file's
+// size. Pages of the block that the decoder never touches cost nothing.
+class VorbisStream : public AudioStream {
+ public:
+  // None, with the reason, when the bytes are not a stream this decoder can play.
+  static std::unique_ptr<VorbisStream> Open(std::span<const uint8_t> bytes, std::string* error);
+  ~VorbisStream() override { Close(); }
 
-AudioClipPtr DecodeVorbis(std::span<const uint8_t> bytes, std::string name, std::string* error) {
-  auto fail = [&](const char* why) -> AudioClipPtr {
+  const char* failure() const override { return m_failure; }
+
+ protected:
+  int Fill(int16_t* out) override;
+  void Restart() override;
+
+ private:
+  VorbisStream(std::span<const uint8_t> bytes, std::unique_ptr<char[]> arena, size_t arenaSize,
+               stb_vorbis* v, const stb_vorbis_info& info);
+  static stb_vorbis* OpenIn(std::span<const uint8_t> bytes, char* arena, size_t size, int* code);
+  void Close();
+
+  std::span<const uint8_t> m_bytes;
+  std::unique_ptr<char[]> m_arena;
+  size_t m_arenaSize;
+  // Open on m_bytes in m_arena; none after a rewind found the stream unreadable.
+  stb_vorbis* m_vorbis;
+  const char* m_failure = nullptr;
+  float m_floats[kBlockFrames * kMaxChannels];
+};
+
+VorbisStream::VorbisStream(std::span<const uint8_t> bytes, std::unique_ptr<char[]> arena,
+                           size_t arenaSize, stb_vorbis* v, const stb_vorbis_info& info)
+    : AudioStream(int(info.sample_rate), info.channels, stb_vorbis_stream_length_in_samples(v)),
+      m_bytes(bytes),
+      m_arena(std::move(arena)),
+      m_arenaSize(arenaSize),
+      m_vorbis(v) {}
+
+stb_vorbis* VorbisStream::OpenIn(std::span<const uint8_t> bytes, char* arena, size_t size,
+                                 int* code) {
+  stb_vorbis_alloc alloc{arena, int(size)};
+  return stb_vorbis_open_memory(bytes.data(), int(bytes.size()), code, &alloc);
+}
+
+std::unique_ptr<VorbisStream> VorbisStream::Open(std::span<const uint8_t> bytes,
+                                                 std::string* error) {
+  auto fail = [&](const char* why) -> std::unique_ptr<VorbisStream> {
     if (error) *error = why;
     return nullptr;
   };
   if (bytes.empty() || bytes.size() > size_t(INT_MAX) / 8) return fail("invalid Ogg Vorbis data");
   if (!CommentHeaderIsSound(bytes)) return fail("invalid Vorbis comment header");
-  // The decoder works in memory we hand it: it leaks its own allocations on some damaged
-  // headers, and this also bounds what a file can make it take. Files with larger setups get a
-  // larger block.
-  // The comments alone may take up to twice the file's size.
-  std::vector<char> arena;
+  std::unique_ptr<char[]> arena;
+  size_t arenaSize = 0;
   stb_vorbis* v = nullptr;
   int code = VORBIS_outofmem;
   for (size_t size = kFirstArena; !v && code == VORBIS_outofmem && size <= kMaxArena; size *= 4) {
-    arena.assign(size + 4 * bytes.size(), 0);
-    stb_vorbis_alloc alloc{arena.data(), int(arena.size())};
-    v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &code, &alloc);
+    arenaSize = size + 4 * bytes.size();
+    arena.reset(new char[arenaSize]);
+    v = OpenIn(bytes, arena.get(), arenaSize, &code);
   }
   if (!v) return fail(VorbisErrorText(code));
-  struct Closer {
-    stb_vorbis* v;
-    ~Closer() { stb_vorbis_close(v); }
-  } closer{v};
-
   stb_vorbis_info info = stb_vorbis_get_info(v);
-  int channels = info.channels;
-  int rate = int(info.sample_rate);
-  if (channels < 1 || channels > STB_VORBIS_MAX_CHANNELS) return fail("unsupported channel count");
-  if (rate < 1 || rate > kMaxRate) return fail("unsupported sample rate");
-  size_t maxFloats = std::min(kMaxFloats, kMaxSeconds * size_t(rate) * size_t(channels));
-
-  std::vector<float> samples;
-  constexpr int kChunkFrames = 4096;
-  float chunk[kChunkFrames * STB_VORBIS_MAX_CHANNELS];
-  for (;;) {
-    int got = stb_vorbis_get_samples_float_interleaved(v, channels, chunk, kChunkFrames * channels);
-    if (got <= 0) break;
-    size_t n = size_t(got) * size_t(channels);
-    if (samples.size() + n > maxFloats) return fail("clip is too long");
-    samples.insert(samples.end(), chunk, chunk + n);
+  if (info.channels < 1 || info.channels > STB_VORBIS_MAX_CHANNELS) {
+    stb_vorbis_close(v);
+    return fail("unsupported channel count");
   }
-  code = stb_vorbis_get_error(v);
-  if (code != VORBIS__no_error && code != VORBIS_need_more_data) return fail(VorbisErrorText(code));
-  if (samples.empty()) return fail("holds no samples");
-  for (float& s : samples)
-    if (!std::isfinite(s)) s = 0.0f;
-  return std::make_shared<AudioClip>(std::move(name), rate, channels, std::move(samples));
+  if (info.sample_rate < 1 || info.sample_rate > unsigned(kMaxRate)) {
+    stb_vorbis_close(v);
+    return fail("unsupported sample rate");
+  }
+  return std::unique_ptr<VorbisStream>(
+      new VorbisStream(bytes, std::move(arena), arenaSize, v, info));
+}
+
+void VorbisStream::Close() {
+  if (m_vorbis) stb_vorbis_close(m_vorbis);
+  m_vorbis = nullptr;
+}
+
+int VorbisStream::Fill(int16_t* out) {
+  if (!m_vorbis || m_failure) return 0;
+  const int c = channels();
+  const int got = stb_vorbis_get_samples_float_interleaved(m_vorbis, c, m_floats, kBlockFrames * c);
+  if (got <= 0) {
+    const int code = stb_vorbis_get_error(m_vorbis);
+    if (code != VORBIS__no_error && code != VORBIS_need_more_data)
+      m_failure = VorbisErrorText(code);
+    return 0;
+  }
+  const size_t n = size_t(got) * size_t(c);
+  for (size_t i = 0; i < n; ++i) out[i] = ToSample16(m_floats[i]);
+  return got;
+}
+
+// Opened again in the same block rather than sought: the decoder then gives exactly the
+// samples it gave the first time, so a loop joins without a seam.
+void VorbisStream::Restart() {
+  Close();
+  m_failure = nullptr;
+  int code = 0;
+  m_vorbis = OpenIn(m_bytes, m_arena.get(), m_arenaSize, &code);
+  if (!m_vorbis) m_failure = VorbisErrorText(code);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioStream> OpenVorbisStream(std::span<const uint8_t> bytes, std::string* error) {
+  return VorbisStream::Open(bytes, error);
+}
+
+AudioClipPtr DecodeVorbis(std::span<const uint8_t> bytes, std::string name, std::string* error) {
+  std::unique_ptr<VorbisStream> stream = VorbisStream::Open(bytes, error);
+  if (!stream) return nullptr;
+  // Ten minutes at the file's own rate, and never more than 32 M samples: a few bytes of
+  // Vorbis can claim hours of silence.
+  const size_t maxSamples =
+      std::min(kMaxSamples, kMaxSeconds * size_t(stream->frequency()) * size_t(stream->channels()));
+  return DecodeStream(*stream, std::move(name), maxSamples, error);
 }
 
 }  // namespace tl

@@ -111,9 +111,11 @@ TEST(AudioDecoderTest, WavVariantsDecodeToTheSameFloats) {
     EXPECT_EQ(clip->channels(), f.channels);
     EXPECT_EQ(clip->samples(), int(samples.size()) / f.channels);
     EXPECT_NEAR(clip->length(), float(clip->samples()) / 11025.0f, 1e-7f);
-    float tolerance = f.tag == 3 ? 1e-7f : 1.0f / float(1 << (f.bits - 1)) + 1e-6f;
+    // Clips hold 16-bit samples: finer formats round to the nearest one.
+    float tolerance = 1.0f / float(1 << (std::min(f.tag == 3 ? 16 : f.bits, 16) - 1)) + 1e-6f;
     for (size_t i = 0; i < samples.size(); ++i)
-      EXPECT_NEAR(clip->data()[i], samples[i], tolerance) << "sample " << i;
+      EXPECT_NEAR(clip->Sample(int(i) / f.channels, int(i) % f.channels), samples[i], tolerance)
+          << "sample " << i;
   }
 }
 
@@ -121,10 +123,10 @@ TEST(AudioDecoderTest, FloatWavWithNanOrInfinityGivesSilenceThere) {
   Bytes wav = MakeWav({3, 32, 1}, {0.5, std::nan(""), INFINITY, -0.5});
   AudioClipPtr clip = DecodeWav(wav, "x", nullptr);
   ASSERT_TRUE(clip);
-  EXPECT_FLOAT_EQ(clip->data()[0], 0.5f);
-  EXPECT_EQ(clip->data()[1], 0.0f);
-  EXPECT_EQ(clip->data()[2], 0.0f);
-  EXPECT_FLOAT_EQ(clip->data()[3], -0.5f);
+  EXPECT_FLOAT_EQ(clip->Sample(0, 0), 0.5f);
+  EXPECT_EQ(clip->Sample(1, 0), 0.0f);
+  EXPECT_EQ(clip->Sample(2, 0), 0.0f);
+  EXPECT_FLOAT_EQ(clip->Sample(3, 0), -0.5f);
 }
 
 TEST(AudioDecoderTest, MalformedWavGivesNoneWithAReason) {
@@ -284,6 +286,29 @@ TEST_F(AudioClipLoaderTest, FindsOggBeforeWavAndNamesTheClipAfterTheFile) {
   EXPECT_EQ(asFile->frequency(), 22050);
   EXPECT_EQ(both->frequency(), m_platform->audio->sampleRate());
   EXPECT_NEAR(both->length(), asFile->length(), 1e-3f);
+}
+
+// Long clips at the mixer's rate are played from their file; short ones, and long ones that
+// must be made again at the mixer's rate, are decoded at load.
+TEST_F(AudioClipLoaderTest, OnlyLongClipsAtTheMixersRateAreStreamed) {
+  const int rate = m_platform->audio->sampleRate();
+  const struct {
+    const char* name;
+    int fileRate;
+    float seconds;
+    bool streamed;
+  } cases[] = {{"long", rate, 5, true}, {"short", rate, 1, false}, {"other", rate / 2, 10, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(std::string("Audio/EN/") + c.name + "_clip.wav",
+          MakeWav({1, 16, 1}, std::vector<double>(size_t(c.seconds * float(c.fileRate)), 0.25),
+                  c.fileRate));
+    AudioClipPtr clip = LoadAudioClip(std::string("Audio/EN/") + c.name + "_clip");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->streamed(), c.streamed);
+    EXPECT_EQ(clip->frequency(), rate);
+    EXPECT_NEAR(clip->length(), c.seconds, 1e-3f);
+  }
 }
 
 // A clip that several parts name is decoded once and shared while it is held; the same path

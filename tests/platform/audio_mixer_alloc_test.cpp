@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_audio.h"
+#include "platform/resource_store.h"
 #include "support/alloc_counter.h"
+#include "support/paths.h"
 
 namespace tl {
 namespace {
@@ -25,6 +27,38 @@ TEST(AudioMixerAllocTest, SteadyMixingAllocatesNothing) {
     audio.Advance(frame % 2 ? 0.02f : 1.0f / 60);
   }
   EXPECT_EQ(test::AllocCounter::End(), 0u);
+}
+
+// Music plays from its file: reading, looping (which opens the Vorbis stream again in its own
+// memory), cutting off and resuming allocate nothing once the channel holds the clip.
+TEST(AudioMixerAllocTest, StreamedClipsMixWithoutAllocating) {
+  // At the Ogg file's rate; the 44.1 kHz WAV plays frame for frame too, its pitch no matter here.
+  HeadlessAudio audio(22050, 2);
+  std::vector<std::unique_ptr<AudioChannel>> channels;
+  for (const char* name : {"tone_22k_mono.ogg", "tone_44k_stereo.wav"}) {
+    auto file = std::make_shared<const std::vector<uint8_t>>(
+        *ReadFileBytes(test::TestDataDir() + "/audio/" + name));
+    auto clip = std::make_shared<AudioClip>(name, file, *OpenAudioStream(*file, nullptr));
+    ASSERT_TRUE(clip->streamed());
+    channels.push_back(audio.CreateChannel());
+    channels.back()->setClip(clip);
+    channels.back()->setLoop(true);
+    channels.back()->Play();
+  }
+  audio.Advance(0.02f);
+  channels[0]->Pause();
+  audio.Advance(0.02f);
+  channels[0]->UnPause();
+  test::AllocCounter::Begin();
+  for (int frame = 0; frame < 200; ++frame) {  // 4 s: the 0.25 s loop comes round 16 times
+    AudioChannel& c = *channels[size_t(frame % 2)];
+    c.setVolume(float(frame % 10) / 10);
+    if (frame % 50 == 7) c.Pause();
+    if (frame % 50 == 9) c.UnPause();
+    audio.Advance(0.02f);
+  }
+  EXPECT_EQ(test::AllocCounter::End(), 0u);
+  EXPECT_TRUE(channels[0]->isPlaying());
 }
 
 }  // namespace

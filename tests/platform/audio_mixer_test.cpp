@@ -10,6 +10,9 @@
 namespace tl {
 namespace {
 
+// Clips hold 16-bit samples: a value comes back within one step of them.
+constexpr float kLsb = 1.0f / 32768;
+
 AudioClipPtr Constant(float value, int frames, int rate = 48000, int channels = 1) {
   return std::make_shared<AudioClip>("dc", rate, channels,
                                      std::vector<float>(size_t(frames * channels), value));
@@ -54,13 +57,13 @@ using AudioMixerTest = MixerFixture;
 
 TEST_F(AudioMixerTest, VolumeScalesAndChannelsSum) {
   Playing(Constant(0.8f, 1000), 0.5f);
-  for (float s : Mix(100)) EXPECT_FLOAT_EQ(s, 0.4f);
+  for (float s : Mix(100)) EXPECT_NEAR(s, 0.4f, kLsb);
   Playing(Constant(0.2f, 1000), 1.0f);
   AudioChannel* muted = Playing(Constant(0.3f, 1000), 1.0f);
   muted->setMute(true);
   AudioChannel* stopped = Playing(Constant(0.3f, 1000), 1.0f);
   stopped->Stop();
-  for (float s : Mix(100)) EXPECT_NEAR(s, 0.6f, 1e-6f);
+  for (float s : Mix(100)) EXPECT_NEAR(s, 0.6f, kLsb);
   EXPECT_TRUE(muted->isPlaying());
 }
 
@@ -89,7 +92,7 @@ TEST_F(AudioMixerTest, VolumeChangeRampsAcrossTheBlock) {
 TEST_F(AudioMixerTest, ClipEndsAtItsLengthAndRewinds) {
   AudioChannel* c = Playing(Ramp(100));
   const auto& s = Mix(150);
-  EXPECT_FLOAT_EQ(s[2 * 99], 0.99f);
+  EXPECT_NEAR(s[2 * 99], 0.99f, kLsb);
   for (size_t i = 200; i < s.size(); ++i) EXPECT_EQ(s[i], 0.0f) << i;
   EXPECT_FALSE(c->isPlaying());
   EXPECT_EQ(c->time(), 0.0f);
@@ -141,8 +144,8 @@ TEST_F(AudioMixerTest, OtherRatesAreResampledAndKeepTheirDuration) {
   AudioChannel* c = Playing(Ramp(2400, 24000));  // 0.1 s
   const auto& s = Mix(4800 - 2);
   EXPECT_FLOAT_EQ(s[0], 0.0f);
-  EXPECT_NEAR(s[2], 0.5f / 2400, 1e-6f);  // halfway between the first two clip frames
-  EXPECT_NEAR(s[2 * 1000], 500.0f / 2400, 1e-6f);
+  EXPECT_NEAR(s[2], 0.5f / 2400, kLsb);  // halfway between the first two clip frames
+  EXPECT_NEAR(s[2 * 1000], 500.0f / 2400, kLsb);
   EXPECT_TRUE(c->isPlaying());
   EXPECT_NEAR(c->time(), 0.1f, 0.0001f);
   Mix(2);
@@ -154,8 +157,8 @@ TEST_F(AudioMixerTest, ChannelsAreMappedToTheOutput) {
   std::vector<float> lr = {0.1f, -0.2f, 0.1f, -0.2f};
   Playing(std::make_shared<AudioClip>("lr", 48000, 2, lr));
   const auto& s = Mix(2);
-  EXPECT_FLOAT_EQ(s[0], 0.35f);
-  EXPECT_FLOAT_EQ(s[1], 0.05f);
+  EXPECT_NEAR(s[0], 0.35f, kLsb);
+  EXPECT_NEAR(s[1], 0.05f, kLsb);
 
   AudioMixer mono(48000, 1);
   AudioChannel c(&mono);
@@ -163,7 +166,47 @@ TEST_F(AudioMixerTest, ChannelsAreMappedToTheOutput) {
   c.Play();
   float m = 9;
   mono.Mix(&m, 1);
-  EXPECT_FLOAT_EQ(m, 0.3f);
+  EXPECT_NEAR(m, 0.3f, kLsb);
+}
+
+// The mix from 16-bit clips against one made here from the float values they were made from:
+// a clip at the output's rate in stereo and a mono one at another rate (read between its
+// frames), looping, at two volumes. Rounding the values to 16 bits moves the sum by at most
+// one step of 16-bit output.
+TEST_F(AudioMixerTest, MixOfSixteenBitClipsIsTheFloatMixWithinOneStep) {
+  struct Source {
+    int rate, channels;
+    float volume;
+    std::vector<float> values;
+  };
+  Source sources[] = {{48000, 2, 0.9f, {}}, {44100, 1, 0.6f, {}}};
+  for (Source& src : sources) {
+    const int frames = src.rate / 10;
+    for (int i = 0; i < frames * src.channels; ++i)
+      src.values.push_back(0.45f * std::sin(0.0123f * float(i) * float(src.rate / 1000)) +
+                           0.04f * std::cos(float(i)));
+    Playing(std::make_shared<AudioClip>("s", src.rate, src.channels, src.values), src.volume, true);
+  }
+  std::vector<float> mix;
+  for (int block = 0; block < 12; ++block) {
+    const auto& m = Mix(1000);
+    mix.insert(mix.end(), m.begin(), m.end());
+  }
+  for (size_t f = 0; f < mix.size() / 2; ++f) {
+    for (int side = 0; side < 2; ++side) {
+      double expected = 0;
+      for (const Source& src : sources) {
+        const size_t length = src.values.size() / size_t(src.channels);
+        const double pos = std::fmod(double(f) * src.rate / 48000, double(length));
+        const size_t i = size_t(pos), j = (i + 1) % length;
+        const int c = src.channels == 1 ? 0 : side;
+        const double a = src.values[i * size_t(src.channels) + size_t(c)];
+        const double b = src.values[j * size_t(src.channels) + size_t(c)];
+        expected += src.volume * (a + (b - a) * (pos - double(i)));
+      }
+      ASSERT_NEAR(mix[2 * f + size_t(side)], expected, kLsb) << "frame " << f;
+    }
+  }
 }
 
 // The largest step between neighbouring samples of the left channel.

@@ -64,7 +64,7 @@ TEST(ResampleClipTest, ConstantStaysConstantToTheEndsAndTheSameRateIsACopy) {
   AudioClipPtr same = ResampleClip(dc, 22050);
   EXPECT_EQ(same->samples(), 2000);
   EXPECT_EQ(same->Sample(1999, 0), 0.25f);
-  AudioClip empty("empty", 22050, 1, {});
+  AudioClip empty("empty", 22050, 1, std::vector<int16_t>{});
   EXPECT_EQ(ResampleClip(empty, 48000)->samples(), 0);
 }
 
