@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the screens' music with sox: make_music.sh SOX OUT_DIR. Each piece is a short loop
 # (a plucked tune over a soft pad, in C major pentatonic, so nothing ever clashes), mono 48 kHz
-# 16-bit (the rate the audio device is opened at, so loading does not resample them), quiet enough
-# to sit under the voices. menu: light and bouncy; exercise: slow and calm,
+# (the rate the audio device is opened at, so it plays from its file without being made again),
+# quiet enough to sit under the voices. It is kept as Ogg Vorbis, a tenth of the WAV's bytes:
+# music plays from its file a block at a time, so the file is what a screen's music costs. menu: light and bouncy; exercise: slow and calm,
 # so that it never pulls a child's attention from the glyph.
 set -euo pipefail
 sox=$1
@@ -34,7 +35,8 @@ tune() {
   # loop joins without a click.
   "$sox" -n "${fmt[@]}" "$tmp/$name-pad.wav" synth "$length" sine C3 sine G3 remix 1,2 \
     tremolo 0.25 40 fade 0.4 "$length" 0.4 vol 0.25
-  "$sox" -m "$tmp/$name-melody.wav" "$tmp/$name-pad.wav" "$out/$name.wav" norm -12 fade 0 "$length" 0.05
+  "$sox" -m "$tmp/$name-melody.wav" "$tmp/$name-pad.wav" -C 3 "$out/$name.ogg" norm -12 \
+    fade 0 "$length" 0.05
 }
 
 tune menu 0.28 \
