@@ -8,6 +8,8 @@
 #include "platform/audio_channel.h"
 #include "platform/audio_clip.h"
 #include "platform/audio_mixer.h"
+#include "platform/audio_stream.h"
+#include "platform/resource_store.h"
 #include "support/alloc_counter.h"
 
 namespace tl {
@@ -76,6 +78,71 @@ void BM_ResampleVoiceClip(benchmark::State& state) {
                                                    benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ResampleVoiceClip)->Unit(benchmark::kMillisecond);
+
+std::shared_ptr<const std::vector<uint8_t>> MusicFile() {
+  auto bytes = ReadFileBytes(TRACELING_BINARY_DIR "/assets/Audio/Music/exercise.ogg");
+  return std::make_shared<const std::vector<uint8_t>>(bytes ? std::move(*bytes)
+                                                            : std::vector<uint8_t>{});
+}
+
+AudioClipPtr MusicClip(bool streamed) {
+  auto file = MusicFile();
+  if (!streamed) return DecodeAudioClip(*file, "exercise.ogg");
+  std::unique_ptr<AudioStream> stream = OpenAudioStream(*file, nullptr);
+  return stream ? std::make_shared<AudioClip>("exercise", file, *stream) : nullptr;
+}
+
+// One second of the exercise's music (48 kHz mono Ogg Vorbis, looping) mixed into 48 kHz stereo
+// in 20 ms blocks, with two effects over it: decoded whole at load (0) or played from its file
+// (1), where each block decodes its share of the file.
+void BM_MixMusicOneSecond(benchmark::State& state) {
+  constexpr int kRate = 48000, kBlock = kRate / 50;
+  AudioClipPtr music = MusicClip(state.range(0) == 1);
+  if (!music) {
+    state.SkipWithError("no music in the build's assets");
+    return;
+  }
+  AudioMixer mixer(kRate, 2);
+  AudioChannel musicChannel(&mixer), effects[2] = {AudioChannel(&mixer), AudioChannel(&mixer)};
+  musicChannel.setClip(music);
+  musicChannel.setLoop(true);
+  musicChannel.setVolume(0.6f);
+  musicChannel.Play();
+  for (AudioChannel& e : effects) {
+    e.setClip(SineClip(48000, 1, 0.3f, 880));
+    e.setLoop(true);
+    e.Play();
+  }
+  std::vector<float> out(size_t(kBlock) * 2);
+  mixer.Mix(out.data(), kBlock);
+  size_t before = test::AllocCounter::Count();
+  for (auto _ : state) {
+    for (int block = 0; block < kRate / kBlock; ++block) mixer.Mix(out.data(), kBlock);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["allocs/op"] = benchmark::Counter(double(test::AllocCounter::Count() - before),
+                                                   benchmark::Counter::kAvgIterations);
+  state.counters["blocks/op"] = kRate / kBlock;
+  state.SetLabel(state.range(0) == 1 ? "streamed from its file" : "decoded whole");
+}
+BENCHMARK(BM_MixMusicOneSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What loading the music costs a scene: decoding the 16 s whole (0) or opening its stream (1).
+void BM_LoadMusicClip(benchmark::State& state) {
+  auto file = MusicFile();
+  size_t before = test::AllocCounter::Count();
+  for (auto _ : state) {
+    if (state.range(0) == 1) {
+      std::unique_ptr<AudioStream> stream = OpenAudioStream(*file, nullptr);
+      benchmark::DoNotOptimize(std::make_shared<AudioClip>("exercise", file, *stream));
+    } else {
+      benchmark::DoNotOptimize(DecodeAudioClip(*file, "exercise.ogg"));
+    }
+  }
+  state.counters["allocs/op"] = benchmark::Counter(double(test::AllocCounter::Count() - before),
+                                                   benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LoadMusicClip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tl
