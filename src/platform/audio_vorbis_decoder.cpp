@@ -186,7 +186,8 @@ std::unique_ptr<VorbisStream> VorbisStream::Open(std::span<const uint8_t> bytes,
   stb_vorbis* v = nullptr;
   int code = VORBIS_outofmem;
   for (size_t size = kFirstArena; !v && code == VORBIS_outofmem && size <= kMaxArena; size *= 4) {
-    arenaSize = size + 4 * bytes.size();
+    // Only the last try makes room for comments as large as the file allows.
+    arenaSize = size < kMaxArena ? size : size + 4 * bytes.size();
     arena.reset(new char[arenaSize]);
     v = OpenIn(bytes, arena.get(), arenaSize, &code);
   }

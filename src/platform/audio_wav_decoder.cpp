@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +16,7 @@ constexpr int kMaxChannels = 8;
 constexpr int kMaxRate = 384000;
 
 enum class SampleFormat { Pcm = 1, Float = 3 };
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 uint16_t Read16(const uint8_t* p) {
   return uint16_t(p[0] | (p[1] << 8));
@@ -133,8 +135,13 @@ class WavStream : public AudioStream {
     const size_t count = n * size_t(m_layout.channels);
     const size_t bytesPerSample = size_t(m_layout.bits / 8);
     const uint8_t* p = m_layout.data + m_frame * m_layout.blockAlign;
-    for (size_t i = 0; i < count; ++i, p += bytesPerSample)
-      out[i] = ReadSample(p, m_layout.format, m_layout.bits);
+    if (m_layout.format == SampleFormat::Pcm && m_layout.bits == 16 && kLittleEndian) {
+      // What the app's own files hold: the samples as they lie.
+      std::memcpy(out, p, count * sizeof(int16_t));
+    } else {
+      for (size_t i = 0; i < count; ++i, p += bytesPerSample)
+        out[i] = ReadSample(p, m_layout.format, m_layout.bits);
+    }
     m_frame += n;
     return int(n);
   }
