@@ -5,6 +5,7 @@
 
 #include "launch/background_job.h"
 #include "launch/command_line.h"
+#include "launch/first_backdrop.h"
 #include "launch/report_sheet_command.h"
 #include "launch/run_stats.h"
 #include "launch/scripted_run.h"
@@ -74,12 +75,23 @@ int RunHeadless(const tl::AppOptions& o, tl::ScriptedRun& run, const char* argv0
   return run.WriteReport(&error) ? 0 : Fail(error, 1);
 }
 
+// Loads the scene, opens it where the run asks (the glyph, the screen) and decodes that screen's
+// background, its largest picture, ahead of the first frame; the exit status when it fails
+// (1: the scene, 2: what the run asks), else 0.
+int LoadAndOpen(tl::Scene& scene, const std::string& scenePath, tl::ScriptedRun& run,
+                std::string* error) {
+  if (!LoadScene(scene, scenePath, error)) return 1;
+  if (!run.Attach(scene, error)) return 2;
+  tl::FirstBackdrop::Decode();
+  return 0;
+}
+
 // Opens the window and loads the scene; the exit status when either fails, else 0. The scene
 // loads on a thread of its own while the window and its GL context open: the services it uses
 // are all started before, and the window's are handed to the platform only once it has loaded
 // (SdlPlatform::StartWindow).
 int OpenWindowAndLoad(tl::SdlPlatform& platform, const tl::SdlOptions& window, tl::Scene& scene,
-                      const std::string& scenePath, tl::RunStats& stats) {
+                      const std::string& scenePath, tl::ScriptedRun& run, tl::RunStats& stats) {
   std::string error;
 #ifdef __EMSCRIPTEN__
   // The browser gives no threads: the window opens first, then the scene loads.
@@ -88,14 +100,16 @@ int OpenWindowAndLoad(tl::SdlPlatform& platform, const tl::SdlOptions& window, t
   platform.InstallWindow();
   const tl::RunStats::Clock::time_point began = tl::RunStats::Clock::now();
   platform.LoadFont();
-  const bool loaded = LoadScene(scene, scenePath, &error);
+  const int status = LoadAndOpen(scene, scenePath, run, &error);
   stats.SceneLoaded(began, tl::RunStats::Clock::now());
   stats.Ready();
-  return loaded ? 0 : Fail(error, 1);
+  return status ? Fail(error, status) : 0;
 #else
+  int status = 0;  // the job's; read after Wait
   tl::BackgroundJob load([&](std::string* loadError) {
     platform.LoadFont();
-    return LoadScene(scene, scenePath, loadError);
+    status = LoadAndOpen(scene, scenePath, run, loadError);
+    return status == 0;
   });
   const bool windowOpen = platform.StartWindow(window, &error);
   stats.WindowReady();
@@ -106,7 +120,7 @@ int OpenWindowAndLoad(tl::SdlPlatform& platform, const tl::SdlOptions& window, t
   if (!windowOpen) return Fail(error, 1);
   platform.InstallWindow();
   stats.Ready();
-  return loaded ? 0 : Fail(loadError, 1);
+  return loaded ? 0 : Fail(loadError, status);
 #endif
 }
 
@@ -123,9 +137,9 @@ int RunWindowed(const tl::AppOptions& o, tl::ScriptedRun& run, const char* argv0
   stats.ServicesReady();
   tl::Scene scene;
   scene.MakeActive();
-  if (int status = OpenWindowAndLoad(platform, window, scene, o.scenePath, stats)) return status;
+  if (int status = OpenWindowAndLoad(platform, window, scene, o.scenePath, run, stats))
+    return status;
   std::string error;
-  if (!run.Attach(scene, &error)) return Fail(error, 2);
   tl::WindowedLoop loop(platform, scene, o, run, stats);
   if (!loop.Run(&error)) return Fail(error, 1);
   if (!run.scriptError().empty()) return Fail(run.scriptError(), 2);
