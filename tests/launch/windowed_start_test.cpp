@@ -59,6 +59,18 @@ TEST_F(WindowedStartTest, ASceneThatCannotLoadStopsTheAppWithItsMessage) {
       << r.output;
 }
 
+// The glyph or screen asked for is opened on the loading thread too: a wrong one still stops
+// the app with its own message and status, and a right one is the screen in front.
+TEST_F(WindowedStartTest, TheGlyphAskedForOpensBesideTheWindowOrStopsTheApp) {
+  test::AppRun r = test::RunApp("--offscreen --size 270x480 --frames 1 --glyph Q_99");
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("\"Q_99\" is in none of the glyph sets"), std::string::npos) << r.output;
+  const std::string report = dir + "/report.json";
+  r = test::RunApp("--offscreen --size 270x480 --frames 2 --glyph b_62 --report " + report);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(nlohmann::json::parse(ReadFileText(report).value_or("{}"))["screen"], "Exercise");
+}
+
 // Without a display and without --offscreen the window cannot open: that is told, not the
 // scene that could not load beside it either.
 TEST_F(WindowedStartTest, NoDisplayIsToldBeforeTheScene) {
