@@ -36,6 +36,7 @@ void RunStats::FrameDone(const SdlRunner::FrameTiming& timing) {
   if (++m_frames == 1) {
     m_firstFrame = Since();
     m_cpuAtFirstFrame = m_process->CpuSeconds();
+    m_firstFrameTiming = timing;
     return;
   }
   m_cpu.Add(timing.cpu);
@@ -75,6 +76,11 @@ void RunStats::PrintStartUp() const {
       "ready %.1f ms, first frame %.1f ms\n",
       1000 * m_servicesReady, 1000 * m_windowReady, 1000 * m_sceneBegan, 1000 * m_sceneEnded,
       1000 * (m_sceneEnded - m_sceneBegan), 1000 * m_ready, 1000 * m_firstFrame);
+  // Its work on the main thread (decoding and uploading pictures among it), then the wait for
+  // the rasteriser to draw it.
+  const SdlRunner::FrameTiming& f = m_firstFrameTiming;
+  std::printf("  first frame        work %.1f ms, GPU wait %.1f ms, swap %.1f ms\n", 1000 * f.cpu,
+              1000 * f.gpu, 1000 * f.swap);
 }
 
 void RunStats::PrintFrames(bool fixedDt) const {

@@ -48,6 +48,7 @@ class RunStats {
   double m_servicesReady = 0, m_windowReady = 0, m_sceneBegan = 0, m_sceneEnded = 0, m_ready = 0,
          m_firstFrame = 0;
   double m_cpuAtFirstFrame = 0;
+  SdlRunner::FrameTiming m_firstFrameTiming;        // what the first frame spent; zero until shown
   double m_scriptEnded = -1, m_cpuAtScriptEnd = 0;  // -1: no script ended during the run
   int m_frames = 0, m_scriptFrames = 0;
   FrameSeries m_cpu{4096}, m_gpu{4096}, m_swap{4096}, m_total{4096};

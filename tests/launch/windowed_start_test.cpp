@@ -50,6 +50,19 @@ TEST_F(WindowedStartTest, TheMenuComesUpAndTheStartUpFiguresFollowOneAnother) {
   EXPECT_LE(services, window);
   EXPECT_LE(std::max(window, sceneTo), ready);
   EXPECT_LT(ready, firstFrame);
+  // What the first frame spent fits between ready and shown.
+  const size_t spent = r.output.find("first frame        work ");
+  ASSERT_NE(spent, std::string::npos) << r.output;
+  double work = -1, wait = -1, swap = -1;
+  ASSERT_EQ(
+      std::sscanf(r.output.c_str() + spent, "first frame work %lf ms, GPU wait %lf ms, swap %lf ms",
+                  &work, &wait, &swap),
+      3)
+      << r.output.substr(spent, 120);
+  EXPECT_GT(work, 0);
+  EXPECT_GE(wait, 0);
+  EXPECT_GE(swap, 0);
+  EXPECT_LE(work + wait + swap, firstFrame - ready + 0.2);
 }
 
 TEST_F(WindowedStartTest, ASceneThatCannotLoadStopsTheAppWithItsMessage) {
