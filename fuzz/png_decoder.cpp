@@ -1,9 +1,9 @@
 // The art's kind of PNG file has a decoder of its own in front of the general one: any bytes
 // must decode or be refused without a crash or an allocation past the header's size, and a
 // picture it accepts must be the general decoder's, byte for byte.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -21,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> file(data, data + size);
   int w = 0, h = 0;
   std::vector<uint8_t> pixels;
+  // As in the app, the chunks are walked first: files with a chunk past the end or an empty
+  // picture data chunk are refused before either decoder reads them.
+  if (size < 8 || !tl::Texture::PngChunkFault(file).empty()) return 0;
   if (!tl::FastPngDecoder::Decode(file, tl::Texture::kMaxSide, &w, &h, &pixels)) return 0;
   // Accepted, so its picture data inflates to no more than its header gives: the general
   // decoder may read it unbounded.

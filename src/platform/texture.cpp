@@ -96,12 +96,14 @@ bool IsPng(const std::vector<uint8_t>& b) {
   return b.size() >= 8 && std::memcmp(b.data(), kPngSignature, 8) == 0;
 }
 
+}  // namespace
+
 // The chunks are walked before the decoder sees them. A chunk claims its own length, and the
 // decoder grows its buffer to the claim before it reads: a chunk that runs past the end of the
 // file would ask for gigabytes. An empty IDAT chunk before any picture data makes the decoder
 // copy nothing into a buffer it has not made yet (undefined behaviour); no picture of the app
 // holds one. Why the file is refused, naming the chunk's offset, or "" when every chunk is sound.
-std::string PngChunkFault(const std::vector<uint8_t>& b) {
+std::string Texture::PngChunkFault(const std::vector<uint8_t>& b) {
   size_t at = 8;
   while (b.size() - at >= 8) {
     const uint64_t length = uint64_t(b[at]) << 24 | uint64_t(b[at + 1]) << 16 |
@@ -115,8 +117,6 @@ std::string PngChunkFault(const std::vector<uint8_t>& b) {
   return {};
 }
 
-}  // namespace
-
 namespace {
 
 // Why the bytes cannot be a picture before any pixel is decoded, or "" when they may be; the
@@ -124,7 +124,7 @@ namespace {
 std::string RefusalOf(const std::vector<uint8_t>& bytes, int* width, int* height) {
   if (bytes.size() > size_t(INT32_MAX)) return "it is larger than 2 GB";
   if (!IsPng(bytes)) return "it is not a PNG file";
-  if (std::string fault = PngChunkFault(bytes); !fault.empty()) return fault;
+  if (std::string fault = Texture::PngChunkFault(bytes); !fault.empty()) return fault;
   int channels = 0;
   *width = *height = 0;
   // A header may claim any size: refuse what no texture could hold before decoding it.

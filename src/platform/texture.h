@@ -52,6 +52,9 @@ class Texture {
   // The largest side of a picture that is decoded (what every GL ES 3 device can hold, and
   // twice the app's largest art).
   static constexpr int kMaxSide = 4096;
+  // Why a PNG file's chunks are refused before any decoder reads them (see texture.cpp),
+  // naming the chunk's offset; "" when every chunk is sound. The file starts with the signature.
+  static std::string PngChunkFault(const std::vector<uint8_t>& png);
   // Decodes PNG bytes; anything else, or a PNG that cannot be decoded, gives none with a logged
   // error naming `name`.
   static std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& bytes,
