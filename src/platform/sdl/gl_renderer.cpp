@@ -381,7 +381,13 @@ void GlRenderer::UploadLevels(const Texture& t, bool mipmaps) {
   SetLevelFilters(mipmaps ? TextureLevels::CountFor(w, h) : 1);
   // The mipmaps are made here rather than by glGenerateMipmap: a software driver compiles a
   // blit shader for that on its first use, which would be most of the first frame.
-  if (mipmaps) {
+  if (t.pixelsOnlyForUpload) {
+    // Given up, the pixels become level 0 in their own bytes, as a batch makes them, rather
+    // than being copied into the staging buffer.
+    TextureLevelChain levels;
+    levels.MakeInPlace(t.TakePixels(), w, h, mipmaps);
+    levels.ForEach(UploadLevel);
+  } else if (mipmaps) {
     TextureLevels::Make(t.pixels().data(), w, h, m_staging, UploadLevel);
   } else {
     m_staging.resize(size_t(w) * size_t(h) * 4);
